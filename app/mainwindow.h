@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/managedwindow.h"
+
+#include <functional>
+
+namespace Ui {
+class Form1;
+}
+
+class MainWindow final : public ManagedWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // What ending the program does; tests replace it to watch for it.
+    static std::function<void()> &programEnd();
+
+    void startExam(int examNo);
+    void reviewExam(int examNo);
+    void askExit();
+
+protected:
+    void closeBoxPressed() override;
+
+private:
+    Ui::Form1 *ui;
+};
+
+// Start-up: shows the main window and returns.
+void Main();

@@ -1,0 +1,45 @@
+#include "app/twips.h"
+
+#include <QPalette>
+#include <QWidget>
+
+void placeTwips(QWidget *window, std::initializer_list<TwipsPlace> places)
+{
+    for (const TwipsPlace &p : places) {
+        QWidget *w = window->findChild<QWidget *>(QLatin1String(p.name));
+        Q_ASSERT_X(w, "placeTwips", p.name);
+        if (w)
+            w->setGeometry(twipsRect(p.left, p.top, p.width, p.height));
+    }
+}
+
+QColor systemColour(unsigned code)
+{
+    switch (code) {
+    case 0x80000001u: return QColor(0x3a, 0x6e, 0xa5); // desktop
+    case 0x80000004u: return QColor(0xd4, 0xd0, 0xc8); // menu background
+    case 0x80000000u: return QColor(0xd4, 0xd0, 0xc8); // scroll bar
+    case 0x80000014u: return QColor(0xff, 0xff, 0xff); // 3D highlight
+    case 0x80000008u: return QColor(0x00, 0x00, 0x00); // window text
+    default: return QColor(0xd4, 0xd0, 0xc8);
+    }
+}
+
+QColor rgbHex(unsigned rrggbb) { return QColor((rrggbb >> 16) & 0xff, (rrggbb >> 8) & 0xff, rrggbb & 0xff); }
+
+void setBackground(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}

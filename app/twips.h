@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <initializer_list>
+
+class QWidget;
+
+// Window layouts are drawn in twips (1/1440 inch). At 96 dpi a pixel is 15
+// twips; Qt's own scaling takes care of denser screens.
+constexpr int twips(int t) { return (t + 7) / 15; }
+constexpr QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+struct TwipsPlace
+{
+    const char *name;
+    int left, top, width, height;
+};
+
+// Places the named children of a window.
+void placeTwips(QWidget *window, std::initializer_list<TwipsPlace> places);
+
+// The few system colours the layouts name by their platform codes.
+QColor systemColour(unsigned code);
+QColor rgbHex(unsigned rrggbb);
+void setBackground(QWidget *w, const QColor &c);
+void setTextColour(QWidget *w, const QColor &c);

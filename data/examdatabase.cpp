@@ -1,0 +1,300 @@
+#include "data/examdatabase.h"
+
+#include "data/sqldialect.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+namespace {
+int g_extraFlags = 0;
+int g_busyTimeoutMs = 3000;
+
+QHash<QString, std::weak_ptr<examdb_detail::Connection>> &openConnections()
+{
+    static QHash<QString, std::weak_ptr<examdb_detail::Connection>> map;
+    return map;
+}
+
+QString describeMissing(const QString &message)
+{
+    static const QLatin1String table("no such table: ");
+    static const QLatin1String column("no such column: ");
+    if (message.startsWith(table))
+        return QStringLiteral("the table \"%1\" is missing").arg(message.mid(table.size()));
+    if (message.startsWith(column))
+        return QStringLiteral("the field \"%1\" is missing").arg(message.mid(column.size()));
+    return QString();
+}
+} // namespace
+
+namespace examdb_detail {
+Connection::~Connection()
+{
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+void Connection::fail(int rc, const QString &context) const
+{
+    const int primary = rc & 0xff;
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString detail = context.isEmpty() ? message : context + QStringLiteral(": ") + message;
+    switch (primary) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        throw DbError(DbError::Kind::NotADatabase, fileName, detail);
+    case SQLITE_READONLY:
+        throw DbError(DbError::Kind::ReadOnly, fileName, detail);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DbError(DbError::Kind::Locked, fileName, detail);
+    case SQLITE_CANTOPEN:
+        throw DbError(DbError::Kind::MissingFile, fileName, detail);
+    default:
+        break;
+    }
+    const QString missing = describeMissing(message);
+    if (!missing.isEmpty())
+        throw DbError(DbError::Kind::MissingObject, fileName, missing);
+    throw DbError(DbError::Kind::Failed, fileName, detail);
+}
+} // namespace examdb_detail
+
+// ---- Statement
+
+Statement::Statement(std::shared_ptr<examdb_detail::Connection> conn, const QString &sql)
+    : m_conn(std::move(conn))
+    , m_sql(sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(m_conn->db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc, QString());
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull() || !value.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray s = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_conn->fail(rc, QString());
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    m_conn->fail(rc, QString());
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QVariant Statement::column(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(m_stmt, i);
+        const char *decl = sqlite3_column_decltype(m_stmt, i);
+        if (decl && QByteArray(decl).compare("BOOLEAN", Qt::CaseInsensitive) == 0)
+            return QVariant(v != 0);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                          sqlite3_column_bytes(m_stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                                   sqlite3_column_bytes(m_stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+static QString fromC(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
+
+QString Statement::columnName(int i) const { return fromC(sqlite3_column_name(m_stmt, i)); }
+QString Statement::columnTable(int i) const { return fromC(sqlite3_column_table_name(m_stmt, i)); }
+QString Statement::columnOrigin(int i) const { return fromC(sqlite3_column_origin_name(m_stmt, i)); }
+QString Statement::columnDeclType(int i) const { return fromC(sqlite3_column_decltype(m_stmt, i)); }
+
+// ---- ExamDatabase
+
+void ExamDatabase::setOpenFlagsForTesting(int extraFlags) { g_extraFlags = extraFlags; }
+void ExamDatabase::setBusyTimeoutForTesting(int ms) { g_busyTimeoutMs = ms; }
+
+ExamDatabase ExamDatabase::open(const QString &fileName, const QString &connect)
+{
+    Q_UNUSED(connect) // SQLite files carry no password; a file that opens without one opens with any connect text.
+    const QFileInfo info(fileName);
+    if (!info.exists() || !info.isFile())
+        throw DbError(DbError::Kind::MissingFile, fileName, QStringLiteral("no such file"));
+    const QString path = info.canonicalFilePath();
+
+    auto &map = openConnections();
+    if (auto existing = map.value(path).lock())
+        return ExamDatabase(existing);
+
+    auto conn = std::make_shared<examdb_detail::Connection>();
+    conn->fileName = fileName;
+    conn->path = path;
+    const int flags = (g_extraFlags & SQLITE_OPEN_READONLY) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn->db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        conn->fail(rc, QString());
+    sqlite3_busy_timeout(conn->db, g_busyTimeoutMs);
+    sqlite3_extended_result_codes(conn->db, 1);
+    // Reading the schema is what tells a database from any other file.
+    {
+        Statement probe(conn, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.step();
+    }
+    map.insert(path, conn);
+    return ExamDatabase(conn);
+}
+
+QString ExamDatabase::fileName() const { return m_conn ? m_conn->fileName : QString(); }
+sqlite3 *ExamDatabase::handle() const { return m_conn ? m_conn->db : nullptr; }
+
+void ExamDatabase::fail(int rc, const QString &context) const { m_conn->fail(rc, context); }
+
+void ExamDatabase::exec(const QString &sql, const QVariantList &values)
+{
+    Statement st(m_conn, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i]);
+    while (st.step()) {
+    }
+}
+
+QVariant ExamDatabase::scalar(const QString &sql, const QVariantList &values)
+{
+    Statement st(m_conn, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i + 1, values[i]);
+    return st.step() ? st.column(0) : QVariant();
+}
+
+void ExamDatabase::execute(const QString &statement)
+{
+    const QString sql = sqldialect::translate(statement);
+    transaction([&] { exec(sql); });
+}
+
+void ExamDatabase::transaction(const std::function<void()> &work)
+{
+    const QString name = QStringLiteral("pw%1").arg(m_conn->savepointDepth);
+    exec(QStringLiteral("SAVEPOINT ") + name);
+    ++m_conn->savepointDepth;
+    try {
+        work();
+    } catch (...) {
+        --m_conn->savepointDepth;
+        sqlite3_exec(m_conn->db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+        throw;
+    }
+    --m_conn->savepointDepth;
+    try {
+        exec(QStringLiteral("RELEASE ") + name);
+    } catch (...) {
+        sqlite3_exec(m_conn->db, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+QString ExamDatabase::tableName(const QString &name) const
+{
+    Statement st(m_conn, QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                        "AND name = ?1 COLLATE NOCASE"));
+    st.bind(1, name);
+    if (st.step())
+        return st.column(0).toString();
+    throw DbError(DbError::Kind::MissingObject, fileName(), QStringLiteral("the table \"%1\" is missing").arg(name));
+}
+
+bool ExamDatabase::hasTable(const QString &name) const
+{
+    try {
+        tableName(name);
+        return true;
+    } catch (const DbError &e) {
+        if (e.kind() == DbError::Kind::MissingObject)
+            return false;
+        throw;
+    }
+}
+
+QStringList ExamDatabase::fieldNames(const QString &table) const
+{
+    Statement st(m_conn, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    st.bind(1, tableName(table));
+    QStringList out;
+    while (st.step())
+        out << st.column(0).toString();
+    return out;
+}
+
+QString ExamDatabase::indexField(const QString &table, const QString &index) const
+{
+    const QString stored = tableName(table);
+    Statement st(m_conn, QStringLiteral("SELECT ii.name FROM sqlite_master m, pragma_index_info(m.name) ii "
+                                        "WHERE m.type = 'index' AND m.tbl_name = ?1 AND m.name = ?2 COLLATE NOCASE"));
+    st.bind(1, stored);
+    st.bind(2, stored + QLatin1Char('.') + index);
+    if (st.step())
+        return st.column(0).toString();
+    throw DbError(DbError::Kind::MissingObject, fileName(),
+                  QStringLiteral("the index \"%1\" of the table \"%2\" is missing").arg(index, stored));
+}

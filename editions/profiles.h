@@ -1,0 +1,6 @@
+#pragma once
+
+#include "app/programstate.h"
+
+const EditionProfile &fullEdition();
+const EditionProfile &demoEdition();
