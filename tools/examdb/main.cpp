@@ -1,9 +1,11 @@
-// examdb: makes and checks the exam database files.
+// examdb: makes, checks, builds and exports the exam database files.
 
+#include "bankbuild.h"
 #include "data/schema.h"
 #include "dbwriter.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QTextStream>
 #include <optional>
 
@@ -22,8 +24,12 @@ QTextStream &out()
 int usage()
 {
     err() << "usage:\n"
-             "  examdb create FILE --edition full|demo [--questions N] [--seed S]\n"
-             "  examdb check FILE --edition full|demo\n";
+             "  examdb create FILE --edition full|demo [--questions N] [--seed S]   a generated bank\n"
+             "  examdb check  FILE --edition full|demo                             names every problem\n"
+             "  examdb build  FILE --edition full|demo --banks DIR                 from DIR/examK.gift and DIR/test_information.json\n"
+             "  examdb import FILE --edition full|demo --exam1 SRC [--exam2 SRC] [--exam3 SRC]\n"
+             "                [--info JSON] [--format gift|aiken|moodlexml]         from GIFT, Aiken or Moodle XML\n"
+             "  examdb export FILE --exam K --format gift|moodlexml --to OUT       one exam's bank as GIFT or Moodle XML\n";
     err().flush();
     return 2;
 }
@@ -36,6 +42,18 @@ std::optional<schema::Edition> editionArg(const QString &v)
         return schema::Edition::Demo;
     return std::nullopt;
 }
+
+int reportProblems(const QString &file, const QStringList &problems, const QString &done)
+{
+    for (const QString &p : problems)
+        err() << p << "\n";
+    if (!problems.isEmpty()) {
+        err() << file << ": nothing was written\n";
+        return 1;
+    }
+    out() << done << "\n";
+    return 0;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -46,34 +64,47 @@ int main(int argc, char *argv[])
         return usage();
     const QString command = args.takeFirst();
     const QString file = args.takeFirst();
-    std::optional<schema::Edition> edition;
-    qint64 questions = -1;
-    quint32 seed = 1;
+    QHash<QString, QString> opts;
+    static const QStringList known{"--edition", "--questions", "--seed", "--banks", "--exam1", "--exam2", "--exam3",
+                                   "--info", "--format", "--exam", "--to"};
     while (!args.isEmpty()) {
         const QString opt = args.takeFirst();
-        if (args.isEmpty())
-            return usage();
-        const QString value = args.takeFirst();
-        bool ok = true;
-        if (opt == QLatin1String("--edition"))
-            edition = editionArg(value), ok = edition.has_value();
-        else if (opt == QLatin1String("--questions"))
-            questions = value.toLongLong(&ok), ok = ok && questions > 0 && questions <= 10'000'000;
-        else if (opt == QLatin1String("--seed"))
-            seed = value.toUInt(&ok);
-        else
-            ok = false;
-        if (!ok) {
-            err() << "examdb: bad option " << opt << " " << value << "\n";
+        if (!known.contains(opt) || args.isEmpty() || opts.contains(opt)) {
+            err() << "examdb: unexpected " << opt << "\n";
             return usage();
         }
+        opts.insert(opt, args.takeFirst());
+    }
+    std::optional<schema::Edition> edition;
+    if (opts.contains("--edition")) {
+        edition = editionArg(opts.value("--edition"));
+        if (!edition) {
+            err() << "examdb: the edition is full or demo\n";
+            return usage();
+        }
+    }
+
+    if (command == QLatin1String("export")) {
+        bool ok = false;
+        const int exam = opts.value("--exam").toInt(&ok);
+        if (!ok || !opts.contains("--format") || !opts.contains("--to"))
+            return usage();
+        return reportProblems(opts.value("--to"), examdb::exportBank(file, exam, opts.value("--format"), opts.value("--to")),
+                              QStringLiteral("%1: exam %2 written to %3").arg(file).arg(exam).arg(opts.value("--to")));
     }
     if (!edition)
         return usage();
 
     if (command == QLatin1String("create")) {
-        if (questions < 0)
-            questions = schema::questionCount(*edition);
+        qint64 questions = schema::questionCount(*edition);
+        quint32 seed = 1;
+        bool ok = true;
+        if (opts.contains("--questions"))
+            questions = opts.value("--questions").toLongLong(&ok), ok = ok && questions > 0 && questions <= 10'000'000;
+        if (ok && opts.contains("--seed"))
+            seed = opts.value("--seed").toUInt(&ok);
+        if (!ok)
+            return usage();
         try {
             examdb::createGenerated(file, *edition, questions, seed);
         } catch (const std::exception &e) {
@@ -91,6 +122,23 @@ int main(int argc, char *argv[])
             return 1;
         out() << file << ": ok\n";
         return 0;
+    }
+    if (command == QLatin1String("build")) {
+        if (!opts.contains("--banks"))
+            return usage();
+        return reportProblems(file, examdb::buildDatabase(examdb::requestForFolder(file, *edition, opts.value("--banks"))),
+                              QStringLiteral("%1: built").arg(file));
+    }
+    if (command == QLatin1String("import")) {
+        examdb::BuildRequest r;
+        r.databaseFile = file;
+        r.edition = *edition;
+        for (int k = 1; k <= 3; ++k)
+            if (opts.contains(QStringLiteral("--exam%1").arg(k)))
+                r.sources.insert(k, opts.value(QStringLiteral("--exam%1").arg(k)));
+        r.informationFile = opts.value("--info");
+        r.formatName = opts.value("--format");
+        return reportProblems(file, examdb::buildDatabase(r), QStringLiteral("%1: built").arg(file));
     }
     return usage();
 }
