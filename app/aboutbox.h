@@ -2,6 +2,15 @@
 
 #include "app/managedwindow.h"
 
+#include <QString>
+#include <functional>
+
+namespace Ui {
+class frmAbout;
+}
+
+// The About box: program name, version, a short description and a way to
+// the system information tool.
 class AboutBox final : public ManagedWindow
 {
     Q_OBJECT
@@ -9,4 +18,31 @@ class AboutBox final : public ManagedWindow
 
 public:
     explicit AboutBox(QWidget *parent = nullptr);
+    ~AboutBox() override;
+
+protected:
+    void loadSteps() override;
+    void present() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void okClicked();
+
+    Ui::frmAbout *ui;
 };
+
+// How StartSysInfo reaches the outside world; tests replace these.
+struct SysInfoHooks
+{
+    // Starts a program by its path without waiting; false when it cannot.
+    std::function<bool(const QString &program)> startProgram;
+    std::function<bool(const QString &path)> fileExists;
+    // This platform's own system information tool, or empty when none is
+    // installed.
+    std::function<QString()> platformTool;
+};
+SysInfoHooks &sysInfoHooks();
+void resetSysInfoHooks();
+
+// Finds and starts the system information tool, or says it is unavailable.
+void StartSysInfo(QWidget *parent);

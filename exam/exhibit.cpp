@@ -1,8 +1,11 @@
 #include "exam/exhibit.h"
 
+#include "app/guard.h"
 #include "app/managedwindow.h"
 #include "app/programstate.h"
 #include "app/windows.h"
+
+#include <QMouseEvent>
 
 bool hasExhibit(const QVariant &diagram1)
 {
@@ -14,7 +17,33 @@ void exhibitButtonClicked(ManagedWindow *caller, const QVariant &diagram1)
     state().gDiagram = diagram1.toString();
     if (!hasExhibit(diagram1))
         return;
-    windows().form2C.show();
-    if (!edition().isDemo && caller)
+    // An exhibit window still open from an earlier click (the demo leaves its
+    // caller usable behind it) would otherwise keep the earlier picture.
+    if (windows().form2C.isLoaded())
+        windows().form2C.close();
+    const bool shown = guarded(caller, [] { windows().form2C.show(); });
+    if (shown && !edition().isDemo && caller)
         caller->hide();
+}
+
+PictureButton::PictureButton(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        emit clicked();
 }

@@ -1,7 +1,152 @@
 #include "exam/exhibitwindow.h"
 
+#include "app/guard.h"
+#include "app/programstate.h"
+#include "app/twips.h"
+#include "app/windows.h"
+#include "exam/exhibitreturn.h"
+
+#include "ui_exhibitwindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+struct LoadedPicture
+{
+    QPixmap pixmap;
+    QString problem;
+};
+
+// Reads the exhibit file, refusing anything that is not one of the usual
+// picture formats or that would take an unreasonable amount of memory.
+LoadedPicture loadPicture(const QString &path)
+{
+    const auto cannot = [&path](const QString &why) {
+        return LoadedPicture{QPixmap(), QStringLiteral("The exhibit cannot be shown.\n\nThe file \"%1\" %2.").arg(path, why)};
+    };
+    if (path.isEmpty())
+        return {QPixmap(), QStringLiteral("The exhibit cannot be shown: no picture file is named.")};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return cannot(QStringLiteral("does not exist"));
+    if (!info.isFile() || !info.isReadable())
+        return cannot(QStringLiteral("cannot be read"));
+
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) {
+        if (reader.error() == QImageReader::DeviceError || reader.error() == QImageReader::FileNotFoundError)
+            return cannot(QStringLiteral("cannot be read"));
+        return cannot(QStringLiteral("is not a picture (PNG, JPEG, BMP or GIF)"));
+    }
+    static const QList<QByteArray> accepted{"png", "jpeg", "jpg", "bmp", "gif"};
+    if (!accepted.contains(reader.format().toLower()))
+        return cannot(QStringLiteral("is not a picture (PNG, JPEG, BMP or GIF)"));
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > ExhibitWindow::kMaxSide || size.height() > ExhibitWindow::kMaxSide))
+        return cannot(QStringLiteral("is too large to show (%1 × %2 pixels)").arg(size.width()).arg(size.height()));
+    // Where the header tells no size, Qt's own allocation limit stops a
+    // picture that would not fit in memory.
+    const QImage image = reader.read();
+    if (image.isNull())
+        return cannot(QStringLiteral("is damaged and cannot be decoded (%1)").arg(reader.errorString()));
+    if (image.width() > ExhibitWindow::kMaxSide || image.height() > ExhibitWindow::kMaxSide)
+        return cannot(QStringLiteral("is too large to show (%1 × %2 pixels)").arg(image.width()).arg(image.height()));
+    return {QPixmap::fromImage(image), QString()};
+}
+
+bool anyWindowShown()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<ManagedWindow *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+} // namespace
+
 ExhibitWindow::ExhibitWindow(QWidget *parent)
     : ManagedWindow(parent)
+    , ui(new Ui::Form2C)
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("Form2C"));
+    const bool demo = edition().isDemo;
+    setWindowTitle(edition().exhibitCaption);
+    if (demo) {
+        placeTwips(this, {{"Picture1", 480, 480, 8175, 6015}, {"Command1", 6720, 6840, 1935, 495}});
+        setBackground(ui->Picture1, rgbHex(0xC0C0C0));
+    } else {
+        placeTwips(this, {{"Picture1", 480, 120, 10935, 7095}, {"Command1", 9480, 7320, 1935, 495}});
+        setBackground(ui->Picture1, systemColour(0x80000014u));
+    }
+    // The picture takes no input, but stays enabled so it is not drawn greyed.
+    ui->Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui->Picture1->setFocusPolicy(Qt::NoFocus);
+    ui->Picture1->setScaledContents(false);
+    connect(ui->Command1, &QPushButton::clicked, this, &ExhibitWindow::returnClicked);
+}
+
+ExhibitWindow::~ExhibitWindow() { delete ui; }
+
+void ExhibitWindow::loadSteps()
+{
+    // The path is used as stored; a relative one is taken from the working
+    // folder, as the database file is.
+    const LoadedPicture picture = loadPicture(state().gDiagram);
+    m_problem = picture.problem;
+    if (picture.pixmap.isNull()) {
+        ui->Picture1->setPixmap(QPixmap());
+        ui->Picture1->setText(m_problem);
+        ui->Picture1->setMargin(twips(120));
+    } else {
+        ui->Picture1->setMargin(0);
+        ui->Picture1->setPixmap(picture.pixmap);
+    }
+}
+
+void ExhibitWindow::unloadSteps()
+{
+    ui->Picture1->clear();
+    m_problem.clear();
+}
+
+void ExhibitWindow::closeBoxPressed() { returnClicked(); }
+
+void ExhibitWindow::returnClicked()
+{
+    WindowSlot &own = windows().form2C;
+    if (edition().isDemo) {
+        // The caller stayed open behind the exhibit.
+        own.hide();
+        own.close();
+        // Discarding deletes this window, which must not happen while its own
+        // button is still delivering the click.
+        QPointer<ManagedWindow> self(this);
+        QTimer::singleShot(0, [self] {
+            WindowSlot &slot = windows().form2C;
+            if (self && slot.window() == self && !slot.isLoaded())
+                slot.discard();
+        });
+        return;
+    }
+    const ProgramState &s = state();
+    guarded(this, [&s] {
+        for (ExhibitReturnTarget target : ReturnFromExhibit(s.gExamNo, s.gAnswerExamNo)) {
+            WindowSlot *slot = targetSlot(target);
+            // A window that has been closed meanwhile (the exam ran out of
+            // time behind the exhibit) is not brought back: showing it would
+            // load it afresh, and for the exam window that means a new draw.
+            if (slot && slot->isLoaded())
+                slot->show();
+        }
+    });
+    own.hide();
+    own.close();
+    if (!anyWindowShown())
+        guarded(nullptr, [] { windows().form1.show(); });
 }
