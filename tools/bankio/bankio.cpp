@@ -56,7 +56,8 @@ QString decodeText(const QByteArray &data, const QString &file, QList<Error> &er
         const QList<QByteArray> lines = data.split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QStringDecoder lineDecoder(QStringConverter::Utf8);
-            (void)lineDecoder.decode(lines[i]);
+            // decode() is lazy: only converting to a QString does the work.
+            const QString decodedLine = lineDecoder.decode(lines[i]);
             if (lineDecoder.hasError()) {
                 errors.append({file, int(qMin<qsizetype>(i + 1, std::numeric_limits<int>::max())),
                                QStringLiteral("this line is not valid UTF-8 text; expected the file to be saved as UTF-8")});
@@ -236,7 +237,7 @@ QString htmlToText(QStringView html)
 std::optional<qint64> parseId(QStringView title)
 {
     const QStringView t = title.trimmed();
-    if (t.isEmpty() || t.size() > 18)
+    if (t.isEmpty() || t.size() > 19)
         return std::nullopt;
     for (QChar c : t) {
         if (c < u'0' || c > u'9')

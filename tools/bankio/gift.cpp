@@ -119,10 +119,12 @@ private:
         return from;
     }
     int lineAt(qsizetype i) const { return m_lineOf[qBound<qsizetype>(0, i, m_lineOf.size() - 1)]; }
-    QString restOfLine(qsizetype i) const
+    QString restOfLine(qsizetype i, qsizetype limit) const
     {
         qsizetype end = m_s.indexOf(u'\n', i);
-        return excerpt(QStringView(m_s).mid(i, end < 0 ? -1 : end - i));
+        if (end < 0 || end > limit)
+            end = limit;
+        return excerpt(QStringView(m_s).mid(i, end - i));
     }
     void error(int line, const QString &message) { m_result.errors.append({m_file, line, message}); }
     void warning(int line, const QString &message) { m_result.warnings.append({m_file, line, message}); }
@@ -262,7 +264,7 @@ bool BlockParser::parse(const QList<Line> &lines, Question &q, bool &hasId)
 
     auto notAnAnswer = [&](qsizetype at) {
         error(lineAt(at), QStringLiteral("expected an answer starting with \"=\" or \"~\" in %1, found \"%2\"")
-                              .arg(name, restOfLine(at)));
+                              .arg(name, restOfLine(at, answersEnd)));
     };
     auto isMark = [&](qsizetype k) { return m_s[k] == u'=' || m_s[k] == u'~'; };
 

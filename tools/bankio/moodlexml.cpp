@@ -358,6 +358,10 @@ void writeText(QXmlStreamWriter &w, const QString &element, const QString &text)
 ReadResult readMoodleXml(const QByteArray &data, const QString &file)
 {
     ReadResult result;
+    if (data.trimmed().isEmpty()) {
+        result.errors.append({file, 0, QStringLiteral("the file is empty; expected a <quiz> element")});
+        return result;
+    }
     Reader(data, file, result).run();
     return result;
 }
