@@ -136,7 +136,8 @@ QStringList buildDatabase(const BuildRequest &request)
     return {};
 }
 
-QStringList exportBank(const QString &databaseFile, int examNo, const QString &formatName, const QString &outFile)
+QStringList exportBank(const QString &databaseFile, int examNo, const QString &formatName, const QString &outFile,
+                       QStringList *warnings)
 {
     const std::optional<bankio::Format> format = bankio::formatFromName(formatName);
     if (!format || *format == bankio::Format::Aiken)
@@ -174,8 +175,9 @@ QStringList exportBank(const QString &databaseFile, int examNo, const QString &f
     } else {
         const bankio::WriteResult w = bankio::writeMoodleXml(bank, QFileInfo(databaseFile).absolutePath());
         data = w.data;
-        for (const bankio::Error &e : w.errors)
-            problems << e.toString();
+        if (warnings)
+            for (const bankio::Error &e : w.errors)
+                *warnings << e.toString();
     }
     QSaveFile f(outFile);
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())

@@ -30,6 +30,9 @@ BuildRequest requestForFolder(const QString &databaseFile, schema::Edition editi
 
 // Writes one exam's bank (its key table) as GIFT or Moodle XML; exhibits are
 // embedded in Moodle XML when they can be read from beside the database.
-QStringList exportBank(const QString &databaseFile, int examNo, const QString &formatName, const QString &outFile);
+// Problems that stopped the export are returned; an exhibit that could not be
+// embedded only adds a warning, since it is referenced by path instead.
+QStringList exportBank(const QString &databaseFile, int examNo, const QString &formatName, const QString &outFile,
+                       QStringList *warnings = nullptr);
 
 } // namespace examdb

@@ -89,7 +89,11 @@ int main(int argc, char *argv[])
         const int exam = opts.value("--exam").toInt(&ok);
         if (!ok || !opts.contains("--format") || !opts.contains("--to"))
             return usage();
-        return reportProblems(opts.value("--to"), examdb::exportBank(file, exam, opts.value("--format"), opts.value("--to")),
+        QStringList warnings;
+        const QStringList problems = examdb::exportBank(file, exam, opts.value("--format"), opts.value("--to"), &warnings);
+        for (const QString &w : warnings)
+            err() << "warning: " << w << "\n";
+        return reportProblems(opts.value("--to"), problems,
                               QStringLiteral("%1: exam %2 written to %3").arg(file).arg(exam).arg(opts.value("--to")));
     }
     if (!edition)
