@@ -6,7 +6,7 @@
 //
 // The exhibit window shows a picture unscaled and clips it, so every picture
 // keeps within 720 x 470 pixels; those that the demo bank uses keep within the
-// demo viewer's smaller 540 x 400. Run with QT_QPA_PLATFORM=offscreen.
+// demo viewer's smaller 540 x 400. Runs headless (offscreen platform).
 
 #include <QColor>
 #include <QDir>
@@ -717,7 +717,10 @@ bool writeAll(const QString &dir, const QList<Picture> &pics)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv); // fonts need a platform, offscreen will do
+    // Fonts need a platform plugin; without a display the offscreen one will do.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 
     const QStringList args = QGuiApplication::arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("--buttons")) {
