@@ -3,6 +3,7 @@
 #include "app/managedwindow.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 ManagedWindow::ManagedWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -12,7 +13,14 @@ ManagedWindow::ManagedWindow(QWidget *parent)
 
 ManagedWindow::~ManagedWindow() = default;
 
-void ManagedWindow::present() { showMaximized(); }
+void ManagedWindow::present()
+{
+    // Without a window manager "maximised" means nothing, so the window is
+    // also given the whole screen itself.
+    if (QScreen *screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
 
 void ManagedWindow::closeBoxPressed()
 {
