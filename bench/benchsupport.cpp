@@ -41,7 +41,8 @@ QString largeBank(qint64 questions, bool fullEdition)
     const QString file = QStringLiteral("%1/%2-%3.mdb").arg(dir, fullEdition ? QStringLiteral("full") : QStringLiteral("demo")).arg(questions);
     if (!QFile::exists(file)) {
         std::fprintf(stderr, "making a bank of %lld questions in %s ...\n", static_cast<long long>(questions), qPrintable(file));
-        examdb::createGenerated(file, fullEdition ? schema::Edition::Full : schema::Edition::Demo, questions);
+        // Only exam 1 is large; the others keep an exam's worth of questions.
+        examdb::createGenerated(file, fullEdition ? schema::Edition::Full : schema::Edition::Demo, questions, 1, 58);
     }
     return file;
 }

@@ -152,12 +152,12 @@ TestInformation defaultTestInformation(schema::Edition edition)
             QString::number(demo ? 20 : 58)};
 }
 
-void createGenerated(const QString &fileName, schema::Edition edition, qint64 questions, quint32 seed)
+void createGenerated(const QString &fileName, schema::Edition edition, qint64 questions, quint32 seed, qint64 otherExams)
 {
     DatabaseWriter w(fileName, edition);
     const int exams = int(schema::responseTables(edition).size());
     for (int exam = 1; exam <= exams; ++exam)
-        for (qint64 id = 1; id <= questions; ++id)
+        for (qint64 id = 1; id <= (exam > 1 && otherExams >= 0 ? otherExams : questions); ++id)
             w.addQuestion(exam, generatedQuestion(exam, id, seed));
     w.setTestInformation(defaultTestInformation(edition));
     w.commit();

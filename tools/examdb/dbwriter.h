@@ -60,6 +60,7 @@ private:
 // A bank of made-up questions for tests and benchmarks.
 QuestionRow generatedQuestion(int examNo, qint64 id, quint32 seed);
 TestInformation defaultTestInformation(schema::Edition edition);
-void createGenerated(const QString &fileName, schema::Edition edition, qint64 questions, quint32 seed = 1);
+// otherExams >= 0 gives exams 2 and 3 that many questions instead.
+void createGenerated(const QString &fileName, schema::Edition edition, qint64 questions, quint32 seed = 1, qint64 otherExams = -1);
 
 } // namespace examdb
