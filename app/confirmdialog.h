@@ -2,6 +2,12 @@
 
 #include "app/managedwindow.h"
 
+namespace Ui {
+class Dialog;
+}
+
+// Dialog ("Please Note..."): states the number of questions and the time
+// allowed; OK starts the exam, Cancel brings the main window forward.
 class ConfirmDialog final : public ManagedWindow
 {
     Q_OBJECT
@@ -9,4 +15,15 @@ class ConfirmDialog final : public ManagedWindow
 
 public:
     explicit ConfirmDialog(QWidget *parent = nullptr);
+    ~ConfirmDialog() override;
+
+    void ok();
+    void cancel();
+
+protected:
+    void loadSteps() override;
+    void present() override;
+
+private:
+    Ui::Dialog *ui;
 };

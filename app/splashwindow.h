@@ -2,6 +2,15 @@
 
 #include "app/managedwindow.h"
 
+class BoundCursor;
+
+namespace Ui {
+class frmSplash;
+}
+
+// frmSplash: the exam's description from "Test Information", shown between
+// the Exam menu and the confirmation dialog. A click on its band or any
+// typed character closes it; "&Next >>" goes on to the dialog.
 class SplashWindow final : public ManagedWindow
 {
     Q_OBJECT
@@ -9,4 +18,20 @@ class SplashWindow final : public ManagedWindow
 
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
+    ~SplashWindow() override;
+
+    void next();
+
+protected:
+    void loadSteps() override;
+    void unloadSteps() override;
+    void present() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void dismiss();
+    void sizeBandLabels();
+
+    Ui::frmSplash *ui;
+    BoundCursor *m_data1;
 };

@@ -1,0 +1,149 @@
+#include "exam/draw.h"
+
+#include "app/programstate.h"
+#include "data/boundcursor.h"
+#include "data/catalogue.h"
+#include "data/examdatabase.h"
+#include "data/sqldialect.h"
+
+#include <QList>
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <random>
+#include <set>
+
+using sqldialect::quoteName;
+
+namespace {
+
+// How many fruitless tries (an ID no question has, or one already drawn) the
+// draw allows per question before it stops guessing in the ID range.
+constexpr qint64 kMissesPerQuestion = 20;
+
+std::mt19937_64 clockSeededGenerator()
+{
+    // Seeded afresh at every draw; the counter keeps two draws within one
+    // clock tick apart.
+    static quint64 draws = 0;
+    const quint64 now = quint64(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seq{quint32(now), quint32(now >> 32), quint32(++draws)};
+    return std::mt19937_64(seq);
+}
+
+// Picks `wanted` IDs, uniformly and in random order, among the questions of
+// `table` that tblrandom does not hold yet. One walk over the primaryKey
+// index, so it ends however the IDs are spread.
+QList<qint64> pickUndrawn(ExamDatabase &db, const QString &table, qint64 wanted, std::mt19937_64 &rng)
+{
+    const QString undrawn = QStringLiteral("ID IS NOT NULL AND ID NOT IN (SELECT ID FROM tblrandom WHERE ID IS NOT NULL)");
+    const qint64 available = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, undrawn)).toLongLong();
+    wanted = std::min(wanted, available);
+
+    // Floyd's selection of distinct ranks among the undrawn IDs.
+    std::set<qint64> ranks;
+    for (qint64 j = available - wanted; j < available; ++j) {
+        const qint64 t = std::uniform_int_distribution<qint64>(0, j)(rng);
+        if (!ranks.insert(t).second)
+            ranks.insert(j);
+    }
+
+    Statement next(db.connection(), QStringLiteral("SELECT ID FROM %1 WHERE ID >= ?1 AND %2 ORDER BY ID LIMIT 1 OFFSET ?2").arg(table, undrawn));
+    QList<qint64> picked;
+    qint64 from = std::numeric_limits<qint64>::min();
+    qint64 previousRank = -1;
+    for (qint64 rank : ranks) {
+        next.reset();
+        next.bind(1, from);
+        next.bind(2, rank - previousRank - 1);
+        if (!next.step())
+            break;
+        const qint64 id = next.column(0).toLongLong();
+        picked.append(id);
+        if (id == std::numeric_limits<qint64>::max())
+            break;
+        from = id + 1; // a later rank exists only if a larger ID does
+        previousRank = rank;
+    }
+    next.reset();
+    std::shuffle(picked.begin(), picked.end(), rng);
+    return picked;
+}
+
+} // namespace
+
+QString drawRefusalMessage() { return QStringLiteral("Request is greated than the total number of records."); }
+
+bool DrawQuestions(qint64 n)
+{
+    const int examNo = edition().isDemo ? 1 : state().gExamNo;
+    const QString file = edition().databaseFile;
+    ExamDatabase db = ExamDatabase::open(file);
+    bool drawn = false;
+
+    db.transaction([&] {
+        db.execute(statements::emptyDrawTable());
+
+        BoundCursor exam;
+        exam.setObjectName(QStringLiteral("examTable"));
+        exam.open(file, statements::drawExamTable(examNo), BoundCursor::Kind::Table);
+        // The ends of the ID range by the index, whatever order the rows were
+        // stored in.
+        exam.selectIndex(QStringLiteral("primaryKey"));
+        exam.moveFirst();
+        const bool empty = !exam.hasCurrent();
+        const qint64 firstId = empty ? 0 : exam.value(QStringLiteral("ID")).toLongLong();
+        exam.moveLast();
+        const qint64 lastId = empty ? 0 : exam.value(QStringLiteral("ID")).toLongLong();
+
+        // Only whether the bank holds n questions matters, so counting stops
+        // there instead of walking a large bank.
+        const QString table = quoteName(db.tableName(statements::drawExamTable(examNo)));
+        const qint64 count = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE ID IS NOT NULL LIMIT ?1)").arg(table),
+                                       {n})
+                                 .toLongLong();
+
+        BoundCursor draw;
+        draw.setObjectName(QStringLiteral("drawTable"));
+        draw.open(file, statements::drawTable(), BoundCursor::Kind::Dynaset);
+        if (count < n)
+            return;
+
+        auto store = [&](qint64 position, qint64 id) {
+            draw.addNew();
+            draw.setValue(QStringLiteral("sl_no"), position);
+            draw.setValue(QStringLiteral("ID"), id);
+            draw.update();
+        };
+
+        std::mt19937_64 rng = clockSeededGenerator();
+        qint64 i = 1;
+        if (!empty && lastId >= firstId) {
+            std::uniform_int_distribution<qint64> inRange(firstId, lastId);
+            qint64 misses = 0;
+            const qint64 allowedMisses = kMissesPerQuestion * std::max<qint64>(n, 1);
+            while (i <= n && misses <= allowedMisses) {
+                const qint64 candidate = inRange(rng);
+                exam.seek(QStringLiteral("="), candidate);
+                if (exam.noMatch()) {
+                    ++misses;
+                    continue;
+                }
+                draw.findFirst(statements::findDrawn(candidate));
+                if (!draw.noMatch()) {
+                    ++misses;
+                    continue;
+                }
+                store(i++, candidate);
+            }
+        }
+        if (i <= n) {
+            // The range is too sparse (or out of order) for guessing to finish
+            // soon: take the rest from the IDs the table really holds.
+            for (qint64 id : pickUndrawn(db, table, n - i + 1, rng))
+                store(i++, id);
+        }
+        drawn = true;
+    });
+    return drawn;
+}
