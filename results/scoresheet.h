@@ -2,6 +2,15 @@
 
 #include "app/managedwindow.h"
 
+class BoundCursor;
+
+namespace Ui {
+class Form3;
+}
+
+// The one-page report at the end of an attempt. It is marked once, when it
+// is made; showing it again (from a wrong-answer window) keeps its figures
+// and its time.
 class ScoreSheet final : public ManagedWindow
 {
     Q_OBJECT
@@ -9,4 +18,24 @@ class ScoreSheet final : public ManagedWindow
 
 public:
     explicit ScoreSheet(QWidget *parent = nullptr);
+    ~ScoreSheet() override;
+
+    void printSheet();
+    void viewAnswers();
+    // Ends the attempt: clears the exam's ticks, forgets the attempt and
+    // goes back to the main window. This window is discarded on the way.
+    void exitAttempt();
+
+protected:
+    void creationSteps() override;
+    void unloadSteps() override;
+    // Leaving the sheet by its close box ends the attempt as Exit does, so
+    // the candidate is never left without a window.
+    void closeBoxPressed() override;
+
+private:
+    void markAttempt();
+
+    Ui::Form3 *ui;
+    BoundCursor *m_data1;
 };

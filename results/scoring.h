@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// How an attempt is marked: no widgets, no database, so the figures can be
+// checked on their own.
+namespace scoring {
+
+// Out of 1000, rounded down. Worked out as ((questions - wrong) / questions)
+// * 1000 in doubles, in that order, so every figure matches the one the
+// candidate has always been shown for the same count. questions > 0.
+double score(int wrongCount, int questions);
+
+// "862/1000"; a negative score keeps its minus sign.
+QString scoreText(double score);
+// The pass score in the same form, "700/1000".
+QString passScoreText(int passScore);
+
+// The line under the figures: a pass is a score at or above the pass score.
+// Exam 3 has always apologised for a fail; exams 1 and 2 do not.
+QString verdict(double score, int passScore, int examNo);
+
+} // namespace scoring
