@@ -185,34 +185,38 @@ void TestBankio::giftIds()
 
 void TestBankio::giftAnswerBlocks_data()
 {
-    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<QByteArray>("question");  // what follows the title
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("key");  // one letter per answer: R right, - wrong
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("explanation");
 
     const QStringList abcd = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
-    QTest::newRow("one = is a single answer") << QByteArray("~a =b ~c ~d") << kSingle << "-R--" << abcd << QString();
+    QTest::newRow("one = is a single answer") << QByteArray("Q {~a =b ~c ~d}") << kSingle << "-R--" << abcd << QString();
     QTest::newRow("several = stay single (validate refuses)")
-        << QByteArray("=a =b ~c ~d") << kSingle << "RR--" << abcd << QString();
-    QTest::newRow("no right answer") << QByteArray("~a ~b ~c ~d") << kSingle << "----" << abcd << QString();
+        << QByteArray("Q {=a =b ~c ~d}") << kSingle << "RR--" << abcd << QString();
+    QTest::newRow("no right answer") << QByteArray("Q {~a ~b ~c ~d}") << kSingle << "----" << abcd << QString();
     QTest::newRow("weights with two right")
-        << QByteArray("~%50%a ~%50%b ~%-100%c ~%-100%d") << kMultiple << "RR--" << abcd << QString();
-    QTest::newRow("weights with one right") << QByteArray("~%100%a ~%0%b ~c ~%-50%d") << kSingle << "R---" << abcd
+        << QByteArray("Q {~%50%a ~%50%b ~%-100%c ~%-100%d}") << kMultiple << "RR--" << abcd << QString();
+    QTest::newRow("weights with one right") << QByteArray("Q {~%100%a ~%0%b ~c ~%-50%d}") << kSingle << "R---" << abcd
                                             << QString();
-    QTest::newRow("= mixed with weights") << QByteArray("=%50%a ~%50%b ~c ~d") << kMultiple << "RR--" << abcd
+    QTest::newRow("= mixed with weights") << QByteArray("Q {=%50%a ~%50%b ~c ~d}") << kMultiple << "RR--" << abcd
                                           << QString();
-    QTest::newRow("decimal weights") << QByteArray("~%33.33333%a ~%33.33333%b ~%33.33333%c ~%-100%d") << kMultiple
+    QTest::newRow("decimal weights") << QByteArray("Q {~%33.33333%a ~%33.33333%b ~%33.33333%c ~%-100%d}") << kMultiple
                                      << "RRR-" << abcd << QString();
     QTest::newRow("feedback dropped, general feedback kept")
-        << QByteArray("\n=a#good\n~b # bad\n~c\n~d\n####because\n  of this\n") << kSingle << "R---" << abcd
+        << QByteArray("Q {\n=a#good\n~b # bad\n~c\n~d\n####because\n  of this\n}") << kSingle << "R---" << abcd
         << QStringLiteral("because\n  of this");
     QTest::newRow("a % after a blank is text, not a weight")
-        << QByteArray("= %50% off ~b ~c ~d") << kSingle << "R---"
+        << QByteArray("Q {= %50% off ~b ~c ~d}") << kSingle << "R---"
         << QStringList{QStringLiteral("%50% off"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}
         << QString();
+    QTest::newRow("an [html] question has html answers and feedback")
+        << QByteArray("[html]Q {=<b>a</b> ~b&amp;c ~c ~d ####<p>x</p><p>y</p>}") << kSingle << "R---"
+        << QStringList{QStringLiteral("a"), QStringLiteral("b&c"), QStringLiteral("c"), QStringLiteral("d")}
+        << QStringLiteral("x\ny");
     QTest::newRow("escaped marks inside answers")
-        << QByteArray(R"(=x \= y ~\~tilde ~\#\{\}\: ~back\\slash)") << kSingle << "R---"
+        << QByteArray(R"(Q {=x \= y ~\~tilde ~\#\{\}\: ~back\\slash})") << kSingle << "R---"
         << QStringList{QStringLiteral("x = y"), QStringLiteral("~tilde"), QStringLiteral("#{}:"),
                        QStringLiteral("back\\slash")}
         << QString();
@@ -220,13 +224,13 @@ void TestBankio::giftAnswerBlocks_data()
 
 void TestBankio::giftAnswerBlocks()
 {
-    QFETCH(QByteArray, block);
+    QFETCH(QByteArray, question);
     QFETCH(QString, type);
     QFETCH(QString, key);
     QFETCH(QStringList, answers);
     QFETCH(QString, explanation);
 
-    const ReadResult r = readGift("::1:: Q {" + block + "}", QStringLiteral("a.gift"));
+    const ReadResult r = readGift("::1:: " + question, QStringLiteral("a.gift"));
     QCOMPARE(messages(r.errors), QStringList());
     QCOMPARE(r.bank.questions.size(), 1);
     const Question &q = r.bank.questions.first();

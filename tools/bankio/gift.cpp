@@ -249,8 +249,10 @@ bool BlockParser::parse(const QList<Line> &lines, Question &q, bool &hasId)
     if (!after.trimmed().isEmpty())
         text += QStringLiteral("_____") + unescape(after);
     text = text.trimmed();
-    if (html)
-        text = htmlToText(text);
+    // The format named for the question text holds for its answers and
+    // feedback too.
+    auto inFormat = [html](const QString &s) { return html ? htmlToText(s) : s; };
+    text = inFormat(text);
 
     // The answer block.
     const qsizetype blockStart = open + 1;
@@ -259,8 +261,9 @@ bool BlockParser::parse(const QList<Line> &lines, Question &q, bool &hasId)
     });
     const qsizetype answersEnd = generalFeedback < 0 ? close : generalFeedback;
     const QString explanation =
-        generalFeedback < 0 ? QString()
-                            : unescape(QStringView(m_s).mid(generalFeedback + 4, close - generalFeedback - 4)).trimmed();
+        generalFeedback < 0
+            ? QString()
+            : inFormat(unescape(QStringView(m_s).mid(generalFeedback + 4, close - generalFeedback - 4)).trimmed());
 
     auto notAnAnswer = [&](qsizetype at) {
         error(lineAt(at), QStringLiteral("expected an answer starting with \"=\" or \"~\" in %1, found \"%2\"")
@@ -335,7 +338,7 @@ bool BlockParser::parse(const QList<Line> &lines, Question &q, bool &hasId)
 
         const qsizetype feedback = find(t, pieceEnd, [&](qsizetype k) { return m_s[k] == u'#'; });
         const qsizetype textEnd = feedback < 0 ? pieceEnd : feedback;
-        answers.append({unescape(QStringView(m_s).mid(t, textEnd - t)).trimmed(), right});
+        answers.append({inFormat(unescape(QStringView(m_s).mid(t, textEnd - t)).trimmed()), right});
         p = pieceEnd;
     }
 
