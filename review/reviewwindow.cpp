@@ -34,8 +34,6 @@ ReviewWindow::ReviewWindow(int examNo, QWidget *parent)
     ui->setupUi(this);
     const CatalogueEntry *entry = catalogue::entry(examNo);
     setObjectName(entry ? entry->reviewWindow : QStringLiteral("Form1%1").arg(examNo));
-    m_counter = ui->LblRec_Count11;
-    m_counter->setObjectName(QStringLiteral("LblRec_Count%1%1").arg(examNo));
     setWindowTitle(edition().reviewCaption(examNo));
     setBackground(this, rgbHex(0xC0C0C0));
 
@@ -63,6 +61,9 @@ ReviewWindow::ReviewWindow(int examNo, QWidget *parent)
                       {"cmdPrevQ", 10440, 5640, 1695, 495},
                       {"CmdNextQ", 10440, 6240, 1695, 495},
                       {"cmdEnd", 10440, 7440, 1695, 495}});
+    // One counter label per window, named after its exam.
+    m_counter = ui->LblRec_Count11;
+    m_counter->setObjectName(QStringLiteral("LblRec_Count%1%1").arg(examNo));
     ui->Text4->hide();
     ui->Label2->setFont(fontOf(font().family(), font().pointSizeF(), true));
     m_counter->setFont(fontOf(font().family(), 12, true));
