@@ -9,6 +9,7 @@
 #include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -92,7 +93,21 @@ void MainWindow::closeBoxPressed()
     askExit();
 }
 
+void useMetricCompatibleFonts()
+{
+    // The layouts were drawn for these families; where they are missing, fonts
+    // of the same widths keep captions from being cut off.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Liberation Serif"));
+    QFont base = QApplication::font();
+    base.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    QApplication::setFont(base);
+}
+
 void Main()
 {
+    useMetricCompatibleFonts();
     windows().form1.show();
 }

@@ -33,3 +33,4 @@ private:
 
 // Start-up: shows the main window and returns.
 void Main();
+void useMetricCompatibleFonts();
