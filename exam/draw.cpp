@@ -7,6 +7,7 @@
 #include "data/sqldialect.h"
 
 #include <QList>
+#include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -116,6 +117,11 @@ bool DrawQuestions(qint64 n)
             draw.update();
         };
 
+        // Each try is one lookup on the primaryKey index and one look at what
+        // tblrandom holds, which this transaction emptied and alone fills,
+        // so it is kept beside it in memory.
+        Statement seek(db.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?1").arg(table));
+        QSet<qint64> alreadyDrawn;
         std::mt19937_64 rng = clockSeededGenerator();
         qint64 i = 1;
         if (!empty && lastId >= firstId) {
@@ -124,19 +130,18 @@ bool DrawQuestions(qint64 n)
             const qint64 allowedMisses = kMissesPerQuestion * std::max<qint64>(n, 1);
             while (i <= n && misses <= allowedMisses) {
                 const qint64 candidate = inRange(rng);
-                exam.seek(QStringLiteral("="), candidate);
-                if (exam.noMatch()) {
+                seek.reset();
+                seek.bind(1, candidate);
+                const bool exists = seek.step();
+                if (!exists || alreadyDrawn.contains(candidate)) {
                     ++misses;
                     continue;
                 }
-                draw.findFirst(statements::findDrawn(candidate));
-                if (!draw.noMatch()) {
-                    ++misses;
-                    continue;
-                }
+                alreadyDrawn.insert(candidate);
                 store(i++, candidate);
             }
         }
+        seek.reset();
         if (i <= n) {
             // The range is too sparse (or out of order) for guessing to finish
             // soon: take the rest from the IDs the table really holds.

@@ -47,18 +47,29 @@ QString answerRequestConnect()
 // Only the drawn questions are shown and scored, so clearing them is enough,
 // and it costs the same on a bank of a million questions as on one of 58 (a
 // bank of the draw's size is cleared whole).
-void clearLeftoverTicks(int examNo)
+void clearLeftoverTicks(ExamDatabase &db, int examNo)
 {
     const CatalogueEntry *entry = catalogue::entry(examNo);
     if (!entry)
         return;
-    ExamDatabase db = ExamDatabase::open(edition().databaseFile);
     const QString table = sqldialect::quoteName(db.tableName(entry->responseTable));
+    db.exec(QStringLiteral("UPDATE %1 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0, correctanswer4 = 0 "
+                           "WHERE ID IN (SELECT ID FROM tblrandom)")
+                .arg(table));
+}
+
+// The draw and the clearing are stored together, in one commit: quicker, and
+// the drawn questions are never seen with old ticks.
+bool drawAndClear(int examNo, qint64 n)
+{
+    ExamDatabase db = ExamDatabase::open(edition().databaseFile);
+    bool drawn = false;
     db.transaction([&] {
-        db.exec(QStringLiteral("UPDATE %1 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0, correctanswer4 = 0 "
-                               "WHERE ID IN (SELECT ID FROM tblrandom)")
-                    .arg(table));
+        drawn = DrawQuestions(n);
+        if (drawn)
+            clearLeftoverTicks(db, examNo);
     });
+    return drawn;
 }
 
 } // namespace
@@ -211,14 +222,13 @@ void ExamWindow::loadSteps()
         if (!e.isDemo)
             setWindowTitle(e.examCaption(s.gExamNo));
 
-        if (!DrawQuestions(e.questionCount)) {
+        if (!drawAndClear(examNo, e.questionCount)) {
             QMessageBox box(QMessageBox::NoIcon, e.appTitle, drawRefusalMessage(), QMessageBox::Ok, QApplication::activeWindow());
             box.setObjectName(QStringLiteral("drawRefusedBox"));
             box.setTextFormat(Qt::PlainText);
             box.exec();
             throw DrawRefused();
         }
-        clearLeftoverTicks(examNo);
 
         m_iis->setDatabaseName(e.databaseFile);
         m_iis->setConnect(QStringLiteral(PREPWISE_DB_CONNECT));

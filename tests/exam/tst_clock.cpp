@@ -1,0 +1,169 @@
+// The countdown: FormatClock, the ticks of the exam window, time-up, and the
+// pause label.
+
+#include "app/programstate.h"
+#include "app/windows.h"
+#include "exam/clock.h"
+#include "exam/examwindow.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+struct OpenExam
+{
+    ExamWindow *window;
+    SecondsClock *clock;
+    QLabel *display;
+    QLabel *pause;
+};
+
+OpenExam openExam()
+{
+    state().gExamNo = 1;
+    auto *w = qobject_cast<ExamWindow *>(windows().form211.show());
+    return {w, w->findChild<SecondsClock *>(QStringLiteral("Timer1")), w->findChild<QLabel *>(QStringLiteral("lblClock")),
+            w->findChild<QLabel *>(QStringLiteral("LblPause"))};
+}
+
+void ticks(SecondsClock *clock, int count)
+{
+    for (int i = 0; i < count; ++i)
+        clock->tick();
+}
+
+} // namespace
+
+class TestClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { useEdition(schema::Edition::Full); }
+    void cleanup() { resetProgram(); }
+
+    void formatClock_data();
+    void formatClock();
+    void countsDownAndEndsTheExam_data();
+    void countsDownAndEndsTheExam();
+    void pauseHoldsTheCount();
+    void everyOpeningStartsAtFullDuration();
+};
+
+void TestClock::formatClock_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("full exam less a second") << 4499 << QStringLiteral("01:14:59");
+    QTest::newRow("demo exam less a second") << 899 << QStringLiteral("00:14:59");
+    QTest::newRow("zero") << 0 << QStringLiteral("00:00:00");
+    QTest::newRow("one minute") << 60 << QStringLiteral("00:01:00");
+    QTest::newRow("one hour") << 3600 << QStringLiteral("01:00:00");
+    QTest::newRow("a day less a second") << 86399 << QStringLiteral("23:59:59");
+    QTest::newRow("three-digit hours") << 360000 << QStringLiteral("100:00:00");
+    QTest::newRow("largest count") << 32767 << QStringLiteral("09:06:07");
+}
+
+void TestClock::formatClock()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(FormatClock(seconds), text);
+}
+
+void TestClock::countsDownAndEndsTheExam_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("full, 75 minutes") << false << 4500 << QStringLiteral("01:14:59");
+    QTest::newRow("demo, 15 minutes") << true << 900 << QStringLiteral("00:14:59");
+}
+
+void TestClock::countsDownAndEndsTheExam()
+{
+    QFETCH(bool, demo);
+    QFETCH(int, total);
+    QFETCH(QString, first);
+    const auto ed = demo ? schema::Edition::Demo : schema::Edition::Full;
+    useEdition(ed);
+    WorkFolder wf(ed);
+    sqlExec(wf.databaseFile(), QStringLiteral("UPDATE IIS_Exam1 SET question_type = 'multiple_answer'"));
+    OpenExam exam = openExam();
+    QVERIFY(exam.clock->isRunning());
+
+    exam.clock->tick();
+    QCOMPARE(exam.display->text(), first);
+    QCOMPARE(state().gExamMinutes, total / 60);
+
+    // The ticks on screen when time runs out are stored like End Exam's.
+    const qint64 id = exam.window->findChild<QLineEdit *>(QStringLiteral("Text1"))->text().toLongLong();
+    QTest::mouseClick(exam.window->findChild<QWidget *>(QStringLiteral("Check3")), Qt::LeftButton, {}, QPoint(8, 10));
+
+    ticks(exam.clock, total - 2);
+    QCOMPARE(exam.display->text(), QStringLiteral("00:00:01"));
+    QVERIFY(windows().form211.isLoaded());
+    QVERIFY(!windows().form3.exists());
+
+    exam.clock->tick();
+    QCOMPARE(exam.display->text(), QStringLiteral("00:00:00"));
+    QVERIFY(!windows().form211.isLoaded());
+    QVERIFY(!exam.window->isVisible());
+    QVERIFY(windows().form3.isVisible());
+    QVERIFY(!exam.clock->isRunning());
+    QCOMPARE(sqlValue(wf.databaseFile(), QStringLiteral("SELECT correctanswer3 FROM IIS_Exam1 WHERE ID = %1").arg(id)).toLongLong(), 1);
+}
+
+void TestClock::pauseHoldsTheCount()
+{
+    WorkFolder wf(schema::Edition::Full);
+    OpenExam exam = openExam();
+    ticks(exam.clock, 2700);
+    QCOMPARE(exam.display->text(), QStringLiteral("00:30:00"));
+
+    QTest::mouseClick(exam.pause, Qt::LeftButton);
+    QCOMPARE(exam.pause->text(), QStringLiteral("Restart Timer"));
+    QVERIFY(!exam.clock->isRunning());
+    QTest::qWait(1300);
+    QCOMPARE(exam.display->text(), QStringLiteral("00:30:00"));
+    QCOMPARE(exam.clock->count(), 2700);
+
+    // Paused, the candidate can still move on.
+    QTest::mouseClick(exam.window->findChild<QWidget *>(QStringLiteral("CmdNextQ")), Qt::LeftButton);
+    QCOMPARE(state().gRecCount, 2);
+
+    QTest::mouseClick(exam.pause, Qt::LeftButton);
+    QCOMPARE(exam.pause->text(), QStringLiteral("Pause Timer"));
+    QVERIFY(exam.clock->isRunning());
+    QCOMPARE(exam.display->text(), QStringLiteral("00:30:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(exam.display->text(), QStringLiteral("00:29:59"), 3000);
+}
+
+void TestClock::everyOpeningStartsAtFullDuration()
+{
+    WorkFolder wf(schema::Edition::Full);
+    OpenExam exam = openExam();
+    ticks(exam.clock, 600);
+    QTest::mouseClick(exam.pause, Qt::LeftButton);
+    QTest::mouseClick(exam.window->findChild<QWidget *>(QStringLiteral("cmdEndExam")), Qt::LeftButton);
+    QVERIFY(!windows().form211.isLoaded());
+
+    // Opened again, whether kept after its close or created afresh.
+    for (bool afresh : {false, true}) {
+        if (afresh)
+            windows().form211.discard();
+        OpenExam again = openExam();
+        QCOMPARE(again.display->text(), QStringLiteral("ClockDisplay"));
+        QCOMPARE(again.pause->text(), QStringLiteral("Pause Timer"));
+        QVERIFY(again.clock->isRunning());
+        again.clock->tick();
+        QCOMPARE(again.display->text(), QStringLiteral("01:14:59"));
+        QTest::mouseClick(again.window->findChild<QWidget *>(QStringLiteral("cmdEndExam")), Qt::LeftButton);
+    }
+}
+
+QTEST_MAIN(TestClock)
+#include "tst_clock.moc"
