@@ -8,26 +8,19 @@
 #include "data/boundcursor.h"
 #include "data/catalogue.h"
 #include "data/examdatabase.h"
+#include "results/designfont.h"
 #include "results/printing.h"
 #include "results/scoring.h"
 
 #include "ui_scoresheet.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 
 namespace {
-
-QFont sansSerif(qreal points, bool bold, bool underline = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
 
 // The system's time form, with seconds as the candidate's clock shows them
 // but without the time zone, which the long form would add.
@@ -40,6 +33,18 @@ QString timeOfDay(const QTime &time)
     return locale.toString(time, format.trimmed());
 }
 
+// Sets a value into its box, taking a smaller size of the box's face when
+// the value would not fit: a long date form must still show its year.
+void fitText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    QFont f = label->font();
+    const int room = label->contentsRect().width() - 2;
+    while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(text) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    label->setFont(f);
+}
+
 } // namespace
 
 ScoreSheet::ScoreSheet(QWidget *parent)
@@ -48,7 +53,7 @@ ScoreSheet::ScoreSheet(QWidget *parent)
     , m_data1(new BoundCursor(this))
 {
     ui->setupUi(this);
-    setFont(sansSerif(12, true));
+    setFont(designFont(12, true));
     setBackground(ui->centralwidget, rgbHex(0xE0E0E0));
 
     placeTwips(this, {
@@ -74,15 +79,16 @@ ScoreSheet::ScoreSheet(QWidget *parent)
     // brackets in it is a name, not markup.
     for (QLabel *label : ui->centralwidget->findChildren<QLabel *>()) {
         label->setTextFormat(Qt::PlainText);
-        label->setFrameShape(QFrame::Box);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        setBackground(label, rgbHex(0xC0C0C0));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // A black line round every box, also round those with red text.
+        label->setFrameShape(QFrame::NoFrame);
+        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: #C0C0C0; }"));
     }
-    ui->lblScoreReport->setFont(sansSerif(13.5, true, true));
-    ui->lblScoreReport->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ui->Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ui->lblScoreReport->setFont(designFont(13.5, true, true));
+    ui->lblScoreReport->setAlignment(Qt::AlignCenter);
+    ui->Label1->setAlignment(Qt::AlignCenter);
     for (QLabel *label : {ui->lblPassScore, ui->lblScoreObtained})
-        label->setFont(sansSerif(12, false));
+        label->setFont(designFont(12, false));
     for (QLabel *label : {ui->lblPassScore, ui->lblScoreObtained, ui->Label1})
         setTextColour(label, rgbHex(0xC00000));
 
@@ -126,11 +132,11 @@ void ScoreSheet::markAttempt()
     }
     const double score = scoring::score(int(wrong), s.gNumQuestions);
     ui->lblScoreObtained->setText(scoring::scoreText(score));
-    ui->lblCandName->setText(s.gCandName);
+    fitText(ui->lblCandName, s.gCandName);
     const QLocale locale = QLocale::system();
-    ui->lblExamDate->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    ui->lblExamTime->setText(timeOfDay(QTime::currentTime()));
-    ui->lblExamTitle->setText(edition().examTitle);
+    fitText(ui->lblExamDate, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    fitText(ui->lblExamTime, timeOfDay(QTime::currentTime()));
+    fitText(ui->lblExamTitle, edition().examTitle);
     s.gPassScore = edition().passScore;
     ui->lblPassScore->setText(scoring::passScoreText(s.gPassScore));
     ui->Label1->setText(scoring::verdict(score, s.gPassScore, k));

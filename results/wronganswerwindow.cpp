@@ -9,6 +9,7 @@
 #include "data/catalogue.h"
 #include "exam/displayonly.h"
 #include "exam/exhibit.h"
+#include "results/designfont.h"
 #include "results/printing.h"
 
 #include "ui_wronganswerwindow.h"
@@ -67,14 +68,6 @@ const int kYourChoiceWidth[4] = {855, 735, 735, 735};
 
 void place(QWidget *w, const TwipsPlace &p) { w->setGeometry(twipsRect(p.left, p.top, p.width, p.height)); }
 
-QFont sansSerif(qreal points, bool bold = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 WrongAnswerWindow::WrongAnswerWindow(int examNo, QWidget *parent)
@@ -88,6 +81,7 @@ WrongAnswerWindow::WrongAnswerWindow(int examNo, QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("Form4%1").arg(examNo));
     setWindowTitle(edition().isDemo ? edition().wrongAnswerCaption(examNo) : QStringLiteral("Correct Answers"));
+    setFont(designFont(8.25));
     setBackground(ui->centralwidget, rgbHex(0xE0E0E0));
 
     // The later windows name their controls differently; rename the
@@ -119,13 +113,13 @@ WrongAnswerWindow::WrongAnswerWindow(int examNo, QWidget *parent)
     for (int b = 0; b < 4; ++b)
         buttons[b]->setGeometry(twipsRect(lay.buttonLeft, lay.buttonTop[b], 1575, 495));
 
-    ui->lblAnsEspl->setFont(sansSerif(12, true));
+    ui->lblAnsEspl->setFont(designFont(12, true));
     ui->lblAnsEspl->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextColour(ui->lblAnsEspl, rgbHex(0x400000));
     setTextColour(ui->LblCorrect, rgbHex(0x008000));
     setTextColour(ui->LblYourChoice, rgbHex(0xFF0000));
     for (QPlainTextEdit *text : {ui->Text1, ui->Text2, ui->Text3, ui->Text4, ui->Text5, ui->Text6}) {
-        text->setFont(sansSerif(9.75));
+        text->setFont(designFont(9.75));
         QPalette pal = text->palette();
         pal.setColor(QPalette::Base, Qt::white);
         pal.setColor(QPalette::Text, systemColour(0x80000008u));
@@ -141,12 +135,18 @@ WrongAnswerWindow::WrongAnswerWindow(int examNo, QWidget *parent)
 
     if (edition().isDemo) {
         auto *picture = new PictureButton(ui->centralwidget);
-        picture->setPixmap(QPixmap(QStringLiteral(":/art/diagram_button.png")));
+        // The bitmap is a little wider than its box; shrunk, the whole word
+        // stays readable.
+        const QSize box = twipsRect(lay.picturePlace.left, lay.picturePlace.top, lay.picturePlace.width, lay.picturePlace.height).size();
+        QPixmap bitmap(QStringLiteral(":/art/diagram_button.png"));
+        if (bitmap.width() > box.width() || bitmap.height() > box.height())
+            bitmap = bitmap.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture->setPixmap(bitmap);
         connect(picture, &PictureButton::clicked, this, &WrongAnswerWindow::exhibitClicked);
         m_picture = picture;
     } else {
         auto *button = new QPushButton(QStringLiteral("E x h i b i t"), ui->centralwidget);
-        button->setFont(sansSerif(12));
+        button->setFont(designFont(12));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, &WrongAnswerWindow::exhibitClicked);
         m_picture = button;

@@ -133,7 +133,7 @@ inline int darkPixels(const QImage &image)
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 100)
+            if (qGray(image.pixel(x, y)) < 160)
                 ++dark;
     return dark;
 }
