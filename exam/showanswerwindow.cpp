@@ -13,6 +13,7 @@
 
 #include "ui_showanswerwindow.h"
 
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QPointer>
 #include <QShowEvent>
@@ -63,7 +64,12 @@ ShowAnswerWindow::ShowAnswerWindow(QWidget *parent)
         connect(ui->Picture1, &QPushButton::clicked, this, &ShowAnswerWindow::exhibitClicked);
     }
 
-    ui->Label2->setFont(fontOf(font().family(), 12));
+    // The layout was drawn for a narrower face than most systems have; let
+    // the note shrink a little rather than lose its last words.
+    QFont note = fontOf(font().family(), 12);
+    while (note.pointSizeF() > 8 && QFontMetrics(note).horizontalAdvance(ui->Label2->text()) > ui->Label2->width())
+        note.setPointSizeF(note.pointSizeF() - 0.5);
+    ui->Label2->setFont(note);
     setTextColour(ui->Label2, rgbHex(0xFF0000));
     ui->lblClock->setFont(fontOf(font().family(), 12, true));
     setTextColour(ui->lblClock, rgbHex(0x800000));
