@@ -8,6 +8,8 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QDir>
 #include <QImage>
 #include <QList>
@@ -176,3 +178,11 @@ private:
     bool m_seen = false;
     QString m_text;
 };
+
+// The title bar's close box: the close request reaches the window the way
+// the window system delivers it.
+inline void pressCloseBox(QWidget *window)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}

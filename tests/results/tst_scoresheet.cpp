@@ -202,7 +202,7 @@ void TestScoreSheet::exitClearsTheExamAndReturns()
     else if (how == QLatin1String("alt"))
         QTest::keyClick(sheet, Qt::Key_E, Qt::AltModifier);
     else
-        sheet->close();
+        pressCloseBox(sheet);
 
     QTRY_VERIFY(!windows().form3.exists());
     QVERIFY(windows().form1.isVisible());

@@ -379,7 +379,7 @@ void TestWrongAnswers::backToTheScoreSheet()
     else if (how == QLatin1String("alt"))
         QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
     else
-        w->close();
+        pressCloseBox(w);
     QTRY_VERIFY(sheet->isVisible());
     QCOMPARE(windows().form3.window(), sheet);
     QCOMPARE(time->text(), madeAt);
