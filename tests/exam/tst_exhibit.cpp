@@ -167,14 +167,19 @@ void TestExhibit::wrongAnswersOfExam1ReturnToForm41()
 {
     WorkFolder wf(Edition::Full, 58);
     QVERIFY(markedPicture(50, 50).save(wf.path() + QStringLiteral("/pic.png")));
+    // Every question is wrong (nothing ticked) and has the exhibit.
+    sqlExec(wf.databaseFile(), QStringLiteral("UPDATE IIS_Exam11 SET diagram1 = 'pic.png'; DELETE FROM tblrandom; "
+                                              "INSERT INTO tblrandom (sl_no, ID) SELECT ID, ID FROM IIS_Exam1"));
     state().gExamNo = 1;
-    state().gAnswerExamNo = 1;
     ManagedWindow *form41 = windows().wrong[0].show();
     QVERIFY(form41->isVisible());
+    QCOMPARE(state().gAnswerExamNo, 1);
 
-    // Through the exhibit entry point every question window uses, so this
-    // holds whatever the wrong-answer window's first question is.
-    exhibitButtonClicked(form41, QStringLiteral("pic.png"));
+    auto *button = form41->findChild<QPushButton *>(QStringLiteral("Picture1"));
+    if (button && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        exhibitButtonClicked(form41, QStringLiteral("pic.png"));
     QVERIFY(!form41->isVisible());
     QVERIFY(exhibitWindow()->isVisible());
     QCOMPARE(state().gDiagram, QStringLiteral("pic.png"));
@@ -189,6 +194,7 @@ void TestExhibit::examReturnsToTheExamWindowOnTheSameQuestion()
 {
     WorkFolder wf(Edition::Full, 58);
     QVERIFY(markedPicture(50, 50).save(wf.path() + QStringLiteral("/pic.png")));
+    sqlExec(wf.databaseFile(), QStringLiteral("UPDATE IIS_Exam3 SET diagram1 = 'pic.png'"));
     state().gExamNo = 3;
     ManagedWindow *exam = windows().form211.show();
     auto *id = exam->findChild<QWidget *>(QStringLiteral("Text1"));
@@ -199,7 +205,15 @@ void TestExhibit::examReturnsToTheExamWindowOnTheSameQuestion()
     const QString idBefore = id ? id->property("text").toString() : QString();
     const QString countBefore = counter ? counter->text() : QString();
 
-    exhibitButtonClicked(exam, QStringLiteral("pic.png"));
+    // The exam window's own exhibit button where it has one, else the entry
+    // point every exhibit button calls.
+    auto *button = exam->findChild<QWidget *>(QStringLiteral("Picture1"));
+    if (button && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    else
+        exhibitButtonClicked(exam, QStringLiteral("pic.png"));
+    QVERIFY(exhibitWindow() && exhibitWindow()->isVisible());
+    QCOMPARE(exhibitPicture()->pixmap().size(), QSize(50, 50));
     QVERIFY(!exam->isVisible());
     QVERIFY(exam->isLoaded());
     QTest::mouseClick(exhibitReturn(), Qt::LeftButton);
