@@ -74,7 +74,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     const int height = edition().splashHeightTwips;
     const int shorter = 7080 - height; // the demo's splash is shorter; its licence box gives way
     placeTwips(this, {
-                         {"Frame1", 0, 0, kWidthTwips, kBandHeightTwips},
+                         {"Frame1", 30, 30, kWidthTwips - 60, kBandHeightTwips - 30},
                          {"imgLogo", 120, 158, 900, 900},
                          {"lblCompanyProduct", 1200, 120, 3600, 495},
                          {"lblProductName", 1200, 720, 3000, 315},

@@ -17,9 +17,11 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScopeGuard>
 
 namespace {
 
@@ -31,6 +33,24 @@ void setFontOf(QWidget *w, const QString &family, qreal points, bool bold)
     f.setPointSizeF(points);
     f.setBold(bold);
     w->setFont(f);
+}
+
+// Where the design's font is missing, its stand-in may be wider; the label
+// keeps its size and its captions stay whole by giving up a little height.
+void fitCaptions(QLabel *label, const QStringList &captions)
+{
+    QFont f = label->font();
+    const int room = label->contentsRect().width() - 2;
+    auto widest = [&] {
+        const QFontMetrics m(f);
+        int w = 0;
+        for (const QString &c : captions)
+            w = std::max(w, m.horizontalAdvance(c));
+        return w;
+    };
+    while (widest() > room && f.pointSizeF() > 6)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    label->setFont(f);
 }
 
 // The showans cursor hands the engine the password without its "pwd=" key,
@@ -208,6 +228,7 @@ void ExamWindow::applyLayout()
                              {"text2_5", 600, 6000, 9735, 855},
                          });
     }
+    fitCaptions(ui->LblPause, {QStringLiteral("Pause Timer"), QStringLiteral("Restart Timer")});
 }
 
 void ExamWindow::loadSteps()
@@ -356,9 +377,12 @@ void ExamWindow::previousQuestion()
 
 void ExamWindow::endExam()
 {
-    // Time may run out while the close box is asking; the exam ends once.
-    if (!isLoaded())
+    // Time may run out while the close box is asking, or tick on while a
+    // failure is being reported; the exam ends once.
+    if (!isLoaded() || m_ending)
         return;
+    m_ending = true;
+    const auto done = qScopeGuard([this] { m_ending = false; });
     guarded(this, [this] {
         m_iis->moveFirst();
         m_iis->moveLast();
@@ -419,6 +443,8 @@ void ExamWindow::clockTicked(int elapsed)
     s.gExamMinutes = edition().examMinutes;
     const int total = s.gExamMinutes * 60;
     ui->lblClock->setText(FormatClock(std::max(0, total - elapsed)));
-    if (elapsed >= total)
+    if (elapsed >= total) {
+        m_clock->stop(); // nothing is left to count, even if ending fails
         endExam();
+    }
 }

@@ -49,4 +49,5 @@ private:
     SecondsClock *m_clock;
     QButtonGroup *m_options;
     AnswerControls m_answers;
+    bool m_ending = false;
 };

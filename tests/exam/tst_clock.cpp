@@ -7,7 +7,12 @@
 #include "exam/examwindow.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSet>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -49,6 +54,7 @@ private slots:
     void formatClock();
     void countsDownAndEndsTheExam_data();
     void countsDownAndEndsTheExam();
+    void timeUpFailureIsReportedOnce();
     void pauseHoldsTheCount();
     void everyOpeningStartsAtFullDuration();
 };
@@ -115,6 +121,35 @@ void TestClock::countsDownAndEndsTheExam()
     QVERIFY(windows().form3.isVisible());
     QVERIFY(!exam.clock->isRunning());
     QCOMPARE(sqlValue(wf.databaseFile(), QStringLiteral("SELECT correctanswer3 FROM IIS_Exam1 WHERE ID = %1").arg(id)).toLongLong(), 1);
+}
+
+void TestClock::timeUpFailureIsReportedOnce()
+{
+    // The score sheet cannot open; the clock must not go on ending the exam
+    // (and reporting it) every second while the candidate reads the message.
+    WorkFolder wf(schema::Edition::Full);
+    OpenExam exam = openExam();
+    sqlExec(wf.databaseFile(), QStringLiteral("ALTER TABLE IIS_Exam11 RENAME TO gone"));
+    ticks(exam.clock, 4499);
+
+    QSet<QWidget *> boxes;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&boxes] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || boxes.contains(box))
+            return;
+        boxes.insert(box);
+        QTimer::singleShot(2500, box, [box] { box->button(QMessageBox::Ok)->click(); });
+    });
+    watch.start();
+    exam.clock->tick();
+    watch.stop();
+
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(!exam.clock->isRunning());
+    QVERIFY(windows().form211.isLoaded()); // still there to end by hand
+    QVERIFY(!windows().form3.isVisible());
 }
 
 void TestClock::pauseHoldsTheCount()
