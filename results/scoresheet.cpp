@@ -22,8 +22,8 @@
 
 namespace {
 
-// The system's time form, with seconds as the candidate's clock shows them
-// but without the time zone, which the long form would add.
+// The system's long time form, which keeps the seconds, less the time zone
+// Qt's long form adds.
 QString timeOfDay(const QTime &time)
 {
     const QLocale locale = QLocale::system();
