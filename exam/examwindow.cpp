@@ -53,8 +53,8 @@ void fitCaptions(QLabel *label, const QStringList &captions)
     label->setFont(f);
 }
 
-// The showans cursor hands the engine the password without its "pwd=" key,
-// as the original design did; the file opens without one either way.
+// The showans cursor hands the engine the password without its "pwd=" key;
+// the file opens without one either way.
 QString answerRequestConnect()
 {
     QString connect = QStringLiteral(PREPWISE_DB_CONNECT);
