@@ -53,6 +53,7 @@ void BoundCursor::open(const QString &fileName, const QString &source, Kind kind
 void BoundCursor::refresh()
 {
     close();
+    m_statements.clear();
     ExamDatabase database = ExamDatabase::open(m_fileName, m_connect);
     m_db = database;
     m_columns.clear();
@@ -95,6 +96,7 @@ void BoundCursor::close()
     m_rows.clear();
     m_pos = -1;
     m_bof = m_eof = true;
+    m_statements.clear();
     m_db = ExamDatabase();
 }
 
@@ -249,9 +251,19 @@ bool BoundCursor::fetchTable(const QString &where, const QString &order, const Q
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
     sql += QStringLiteral(" LIMIT 1");
-    Statement st(m_db.connection(), sql);
+    // A cursor asks the same few questions over and over; each is prepared once.
+    std::unique_ptr<Statement> &cached = m_statements[sql];
+    if (!cached)
+        cached = std::make_unique<Statement>(m_db.connection(), sql);
+    Statement &st = *cached;
+    st.reset();
     for (int i = 0; i < values.size(); ++i)
         st.bind(i + 1, values[i]);
+    struct Release
+    {
+        Statement &s;
+        ~Release() { s.reset(); } // holds no lock between moves
+    } release{st};
     if (!st.step())
         return false;
     Row row;

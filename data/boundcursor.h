@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class QWidget;
 
@@ -135,6 +136,7 @@ private:
     QMap<int, QVariant> m_pending;
     std::optional<QMap<int, QVariant>> m_newRow;
 
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_statements;
     QList<Binding> m_bindings;
     bool m_pushing = false;
 };
