@@ -131,5 +131,6 @@ int main(int argc, char *argv[])
                       bench::medianMicros(5, [&] { rawScore(work + "/w2kp09.mdb"); }));
         windows().discardAll();
     }
+    std::fflush(stdout);
     std::_Exit(0);
 }

@@ -81,5 +81,6 @@ int main(int argc, char *argv[])
     bench::report(QStringLiteral("End back to the main window"), t.nsecsElapsed() / 1000.0,
                   bench::medianMicros(5, [&] { raw.read("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid LIMIT 1"); }));
     std::printf("process grew by %.1f MB (target: under 50 MB)\n", (bench::residentKb() - before) / 1024.0);
+    std::fflush(stdout);
     std::_Exit(0);
 }
