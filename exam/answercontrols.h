@@ -13,6 +13,12 @@ struct AnswerControls
     QCheckBox *checks[4] = {};
     QRadioButton *options[4] = {};
     QButtonGroup *group = nullptr; // exclusive group of the options
+
+    // A question window's four check boxes, four option buttons and their group.
+    template<class Ui> static AnswerControls of(Ui *ui, QButtonGroup *group)
+    {
+        return {{ui->Check1, ui->Check2, ui->Check3, ui->Check4}, {ui->Option1, ui->Option2, ui->Option3, ui->Option4}, group};
+    }
 };
 
 // Option buttons when the type is exactly "single_answer" (the option of the

@@ -118,15 +118,7 @@ ExamWindow::ExamWindow(QWidget *parent)
     ui->LblPause->installEventFilter(this);
     ui->Picture1->installEventFilter(this);
 
-    m_answers.checks[0] = ui->Check1;
-    m_answers.checks[1] = ui->Check2;
-    m_answers.checks[2] = ui->Check3;
-    m_answers.checks[3] = ui->Check4;
-    m_answers.options[0] = ui->Option1;
-    m_answers.options[1] = ui->Option2;
-    m_answers.options[2] = ui->Option3;
-    m_answers.options[3] = ui->Option4;
-    m_answers.group = m_options;
+    m_answers = AnswerControls::of(ui, m_options);
     m_options->setExclusive(true);
     for (int k = 1; k <= 4; ++k) {
         m_options->addButton(m_answers.options[k - 1], k);

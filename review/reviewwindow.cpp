@@ -166,17 +166,7 @@ QVariant ReviewWindow::currentValue(const QString &field) const
 
 void ReviewWindow::showAnswerControls()
 {
-    AnswerControls controls;
-    controls.checks[0] = ui->Check1;
-    controls.checks[1] = ui->Check2;
-    controls.checks[2] = ui->Check3;
-    controls.checks[3] = ui->Check4;
-    controls.options[0] = ui->Option1;
-    controls.options[1] = ui->Option2;
-    controls.options[2] = ui->Option3;
-    controls.options[3] = ui->Option4;
-    controls.group = ui->Option1->group();
-    ShowAnswerControls(ui->Text4->text(), controls);
+    ShowAnswerControls(ui->Text4->text(), AnswerControls::of(ui, ui->Option1->group()));
 }
 
 void ReviewWindow::showCount() { m_counter->setText(QString::number(m_recCount)); }
