@@ -83,7 +83,9 @@ ModalRecord startExam(int k, const QString &name)
     static const Qt::Key keys[] = {Qt::Key_E, Qt::Key_X, Qt::Key_A};
     chooseFromMenu(Qt::Key_E, QStringLiteral("mnuExamsub%1").arg(k), keys[k - 1]);
     // The menu runs its entry once it has closed; wait for the box and its answer.
-    QTest::qWaitFor([&] { return *answered && windows().frmSplash.isVisible(); }, 3000);
+    // The caller checks what came of it; a time-out shows there as a missing box.
+    if (!QTest::qWaitFor([&] { return *answered && windows().frmSplash.isVisible(); }, 3000))
+        qWarning("the splash did not appear after the name box");
     return *box;
 }
 
