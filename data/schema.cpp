@@ -50,6 +50,11 @@ static QString questionTable(const QString &name)
     return sql;
 }
 
+QString tickedCondition()
+{
+    return QStringLiteral("correctanswer1 OR correctanswer2 OR correctanswer3 OR correctanswer4");
+}
+
 QStringList createStatements(Edition e)
 {
     QStringList out;
@@ -57,6 +62,8 @@ QStringList createStatements(Edition e)
         out << questionTable(t);
         out << QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (ID)").arg(quoteName(t + QStringLiteral(".primaryKey")), quoteName(t));
     }
+    for (const QString &t : responseTables(e))
+        out << QStringLiteral("CREATE INDEX %1 ON %2 (ID) WHERE %3").arg(quoteName(t + QStringLiteral(".ticked")), quoteName(t), tickedCondition());
     out << QStringLiteral("CREATE TABLE tblrandom (sl_no INTEGER, ID INTEGER)");
     // Position 0 is a counter the program never names, so a new row needs only "id".
     out << QStringLiteral("CREATE TABLE showans (ans_no INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER)");
@@ -128,9 +135,8 @@ QStringList check(const QString &fileName, Edition e)
                                 .arg(responses[i])
                                 .arg(r.size())
                                 .arg(questionCount(e));
-            const qint64 ticked = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE correctanswer1 OR correctanswer2 "
-                                                           "OR correctanswer3 OR correctanswer4")
-                                                .arg(quoteName(responses[i])))
+            const qint64 ticked = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                                .arg(quoteName(responses[i]), tickedCondition()))
                                       .toLongLong();
             if (ticked > 0)
                 problems << QStringLiteral("the table \"%1\" has %2 questions with ticks left in them").arg(responses[i]).arg(ticked);

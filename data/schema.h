@@ -15,6 +15,10 @@ QStringList responseTables(Edition);
 QStringList keyTables(Edition);
 int questionCount(Edition);
 
+// The rows of a response table that hold any tick; response tables carry a
+// partial index "<table>.ticked" on it, so finding them never reads the bank.
+QString tickedCondition();
+
 // SQL that makes an empty file of the edition's shape.
 QStringList createStatements(Edition);
 

@@ -8,6 +8,7 @@
 #include "data/boundcursor.h"
 #include "data/catalogue.h"
 #include "data/examdatabase.h"
+#include "data/schema.h"
 #include "data/sqldialect.h"
 #include "exam/clock.h"
 #include "exam/draw.h"
@@ -63,10 +64,10 @@ QString answerRequestConnect()
 }
 
 // Ticks left behind by an attempt that never reached the score sheet's Exit
-// (the program was killed, the window closed) must not pre-tick this one.
-// Only the drawn questions are shown and scored, so clearing them is enough,
-// and it costs the same on a bank of a million questions as on one of 58 (a
-// bank of the draw's size is cleared whole).
+// (the program was killed, the window closed) must not pre-tick this one, so
+// the exam's ticks are cleared as the attempt starts. Only ticked rows are
+// touched: with the file's "ticked" index that costs the same on a bank of a
+// million questions as on one of 58.
 void clearLeftoverTicks(ExamDatabase &db, int examNo)
 {
     const CatalogueEntry *entry = catalogue::entry(examNo);
@@ -74,8 +75,8 @@ void clearLeftoverTicks(ExamDatabase &db, int examNo)
         return;
     const QString table = sqldialect::quoteName(db.tableName(entry->responseTable));
     db.exec(QStringLiteral("UPDATE %1 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0, correctanswer4 = 0 "
-                           "WHERE ID IN (SELECT ID FROM tblrandom)")
-                .arg(table));
+                           "WHERE %2")
+                .arg(table, schema::tickedCondition()));
 }
 
 // The draw and the clearing are stored together, in one commit: quicker, and

@@ -371,8 +371,8 @@ void TestExamWindow::leftoverTicksAreCleared()
     const QString db = wf.databaseFile();
     QCOMPARE(sqlValue(db, QStringLiteral("SELECT count(*) FROM IIS_Exam1 q JOIN tblrandom r ON r.ID = q.ID WHERE "
                                          "correctanswer1 + correctanswer2 + correctanswer3 + correctanswer4 > 0")).toLongLong(), 0);
-    if (bank == 58)
-        QCOMPARE(sqlValue(db, QStringLiteral("SELECT sum(correctanswer1 + correctanswer2 + correctanswer3 + correctanswer4) FROM IIS_Exam1")).toLongLong(), 0);
+    // Undrawn questions too: no tick of the dead attempt is left anywhere.
+    QCOMPARE(sqlValue(db, QStringLiteral("SELECT sum(correctanswer1 + correctanswer2 + correctanswer3 + correctanswer4) FROM IIS_Exam1")).toLongLong(), 0);
     // The other exams' tables are not touched.
     sqlExec(db, QStringLiteral("UPDATE IIS_Exam2 SET correctanswer1 = 1"));
     click(w, QStringLiteral("cmdEndExam"));
