@@ -1,5 +1,6 @@
 #include "app/twips.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 #include <QWidget>
 
@@ -42,4 +43,20 @@ void setTextColour(QWidget *w, const QColor &c)
     pal.setColor(QPalette::Text, c);
     pal.setColor(QPalette::ButtonText, c);
     w->setPalette(pal);
+}
+
+void fitCaptions(QWidget *w, const QStringList &captions, qreal minimumPoints)
+{
+    QFont f = w->font();
+    const int room = w->contentsRect().width() - 2;
+    auto widest = [&] {
+        const QFontMetrics m(f);
+        int width = 0;
+        for (const QString &c : captions)
+            width = std::max(width, m.horizontalAdvance(c));
+        return width;
+    };
+    while (widest() > room && f.pointSizeF() - 0.25 >= minimumPoints)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    w->setFont(f);
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QStringList>
 #include <initializer_list>
 
 class QWidget;
@@ -28,3 +29,8 @@ QColor systemColour(unsigned code);
 QColor rgbHex(unsigned rrggbb);
 void setBackground(QWidget *w, const QColor &c);
 void setTextColour(QWidget *w, const QColor &c);
+
+// Where the design's font is missing its stand-in may be wider: the control
+// keeps its size, and its font gives up a little size (not below
+// minimumPoints) until the widest of these captions fits.
+void fitCaptions(QWidget *w, const QStringList &captions, qreal minimumPoints = 6);

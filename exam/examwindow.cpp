@@ -36,23 +36,6 @@ void setFontOf(QWidget *w, const QString &family, qreal points, bool bold)
     w->setFont(f);
 }
 
-// Where the design's font is missing, its stand-in may be wider; the label
-// keeps its size and its captions stay whole by giving up a little height.
-void fitCaptions(QLabel *label, const QStringList &captions)
-{
-    QFont f = label->font();
-    const int room = label->contentsRect().width() - 2;
-    auto widest = [&] {
-        const QFontMetrics m(f);
-        int w = 0;
-        for (const QString &c : captions)
-            w = std::max(w, m.horizontalAdvance(c));
-        return w;
-    };
-    while (widest() > room && f.pointSizeF() > 6)
-        f.setPointSizeF(f.pointSizeF() - 0.25);
-    label->setFont(f);
-}
 
 // The showans cursor hands the engine the password without its "pwd=" key;
 // the file opens without one either way.
@@ -222,6 +205,7 @@ void ExamWindow::applyLayout()
                          });
     }
     fitCaptions(ui->LblPause, {QStringLiteral("Pause Timer"), QStringLiteral("Restart Timer")});
+    fitCaptions(ui->lblClock, {QStringLiteral("ClockDisplay"), FormatClock(0)});
 }
 
 void ExamWindow::loadSteps()

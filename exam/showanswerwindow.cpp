@@ -66,12 +66,11 @@ ShowAnswerWindow::ShowAnswerWindow(QWidget *parent)
 
     // The layout was drawn for a narrower face than most systems have; let
     // the note shrink a little rather than lose its last words.
-    QFont note = fontOf(font().family(), 12);
-    while (note.pointSizeF() > 8 && QFontMetrics(note).horizontalAdvance(ui->Label2->text()) > ui->Label2->width())
-        note.setPointSizeF(note.pointSizeF() - 0.5);
-    ui->Label2->setFont(note);
+    ui->Label2->setFont(fontOf(font().family(), 12));
+    fitCaptions(ui->Label2, {ui->Label2->text()}, 8);
     setTextColour(ui->Label2, rgbHex(0xFF0000));
     ui->lblClock->setFont(fontOf(font().family(), 12, true));
+    fitCaptions(ui->lblClock, {QStringLiteral("ClockDisplay"), FormatClock(0)});
     setTextColour(ui->lblClock, rgbHex(0x800000));
     ui->cmdEnd->setFont(fontOf(font().family(), 12, true));
     for (QPlainTextEdit *box : {ui->text2_0, ui->text2_2, ui->text2_3, ui->text2_4, ui->text2_5})

@@ -38,11 +38,7 @@ QString timeOfDay(const QTime &time)
 void fitText(QLabel *label, const QString &text)
 {
     label->setText(text);
-    QFont f = label->font();
-    const int room = label->contentsRect().width() - 2;
-    while (f.pointSizeF() > 8 && QFontMetrics(f).horizontalAdvance(text) > room)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    label->setFont(f);
+    fitCaptions(label, {text}, 8);
 }
 
 } // namespace

@@ -68,6 +68,7 @@ ReviewWindow::ReviewWindow(int examNo, QWidget *parent)
     ui->Label2->setFont(fontOf(font().family(), font().pointSizeF(), true));
     m_counter->setFont(fontOf(font().family(), 12, true));
     ui->lblClock->setFont(fontOf(font().family(), 12, true));
+    fitCaptions(ui->lblClock, {QStringLiteral("ClockDisplay"), FormatClock(0)});
     setTextColour(ui->lblClock, rgbHex(0x800000));
     for (QPlainTextEdit *box : {ui->text2_0, ui->text2_1, ui->text2_2, ui->text2_4, ui->text2_5})
         box->setFont(fontOf(QStringLiteral("Courier New"), 9.75));
