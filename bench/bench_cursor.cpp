@@ -8,44 +8,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <sqlite3.h>
 
-namespace {
-// The same reads on plain SQLite: a prepared statement per move.
-struct RawCursor
-{
-    sqlite3 *db = nullptr;
-    sqlite3_int64 rowid = 0;
-    explicit RawCursor(const QString &file) { sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr); }
-    ~RawCursor() { sqlite3_close(db); }
-    void fetch(const char *sql, bool bind)
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        if (bind)
-            sqlite3_bind_int64(st, 1, rowid);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            rowid = sqlite3_column_int64(st, 0);
-            for (int i = 1; i < sqlite3_column_count(st); ++i)
-                (void)sqlite3_column_text(st, i);
-        }
-        sqlite3_finalize(st);
-    }
-    void first() { fetch("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid LIMIT 1", false); }
-    void last() { fetch("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid DESC LIMIT 1", false); }
-    void next() { fetch("SELECT rowid, * FROM IIS_Exam11 WHERE rowid > ?1 ORDER BY rowid LIMIT 1", true); }
-    void previous() { fetch("SELECT rowid, * FROM IIS_Exam11 WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1", true); }
-    qint64 count()
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM IIS_Exam11", -1, &st, nullptr);
-        sqlite3_step(st);
-        const qint64 n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        return n;
-    }
-};
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -57,9 +20,9 @@ int main(int argc, char *argv[])
     const long rssBefore = bench::residentKb();
     BoundCursor cursor;
     const double open = bench::medianMicros(5, [&] { cursor.open(file, QStringLiteral("IIS_Exam11"), BoundCursor::Kind::Snapshot); });
-    RawCursor raw(file);
+    bench::RawCursor raw(file);
     const double rawOpen = bench::medianMicros(5, [&] {
-        RawCursor r(file);
+        bench::RawCursor r(file);
         r.first();
     });
     bench::report("open on the first row", open, rawOpen);
@@ -76,7 +39,7 @@ int main(int argc, char *argv[])
                       (void)c.recordCount();
                   }),
                   bench::medianMicros(5, [&] {
-                      RawCursor r(file);
+                      bench::RawCursor r(file);
                       r.first();
                       (void)r.count();
                   }));

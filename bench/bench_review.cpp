@@ -13,29 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-#include <sqlite3.h>
 
-namespace {
-struct RawRows
-{
-    sqlite3 *db = nullptr;
-    qint64 rowid = 0;
-    explicit RawRows(const QString &f) { sqlite3_open_v2(f.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr); }
-    ~RawRows() { sqlite3_close(db); }
-    void read(const char *sql)
-    {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, rowid);
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            rowid = sqlite3_column_int64(st, 0);
-            for (int i = 1; i < sqlite3_column_count(st); ++i)
-                (void)sqlite3_column_text(st, i);
-        }
-        sqlite3_finalize(st);
-    }
-};
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -59,10 +37,11 @@ int main(int argc, char *argv[])
     w->repaint();
     QApplication::processEvents();
     const double open = t.nsecsElapsed() / 1000.0;
-    RawRows raw(work + "/w2kp09.mdb");
+    bench::RawCursor raw(work + "/w2kp09.mdb");
+    raw.first();
     bench::report(QStringLiteral("open (target 50 ms)"), open, bench::medianMicros(5, [&] {
-                      RawRows r(work + "/w2kp09.mdb");
-                      r.read("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid LIMIT 1");
+                      bench::RawCursor r(work + "/w2kp09.mdb");
+                      r.first();
                   }));
     auto *next = w->findChild<QAbstractButton *>(QStringLiteral("CmdNextQ"));
     auto *previous = w->findChild<QAbstractButton *>(QStringLiteral("cmdPrevQ"));
@@ -72,14 +51,14 @@ int main(int argc, char *argv[])
         w->repaint();
     };
     bench::report(QStringLiteral("Next (target 5 ms)"), bench::medianMicros(101, [&] { step(next); }),
-                  bench::medianMicros(101, [&] { raw.read("SELECT rowid, * FROM IIS_Exam11 WHERE rowid > ?1 ORDER BY rowid LIMIT 1"); }));
+                  bench::medianMicros(101, [&] { raw.next(); }));
     bench::report(QStringLiteral("Previous (target 5 ms)"), bench::medianMicros(101, [&] { step(previous); }),
-                  bench::medianMicros(101, [&] { raw.read("SELECT rowid, * FROM IIS_Exam11 WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1"); }));
+                  bench::medianMicros(101, [&] { raw.previous(); }));
     t.restart();
     end->click();
     QApplication::processEvents();
     bench::report(QStringLiteral("End back to the main window"), t.nsecsElapsed() / 1000.0,
-                  bench::medianMicros(5, [&] { raw.read("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid LIMIT 1"); }));
+                  bench::medianMicros(5, [&] { raw.first(); }));
     std::printf("process grew by %.1f MB (target: under 50 MB)\n", (bench::residentKb() - before) / 1024.0);
     std::fflush(stdout);
     std::_Exit(0);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -52,6 +53,42 @@ void report(const QString &what, double prepwise, double baseline)
     std::printf("%-44s %10.1f us   raw/bare %10.1f us   ratio %6.2f\n", qPrintable(what), prepwise, baseline,
                 baseline > 0 ? prepwise / baseline : 0.0);
     std::fflush(stdout);
+}
+
+RawCursor::RawCursor(const QString &file)
+{
+    sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+}
+
+RawCursor::~RawCursor() { sqlite3_close(m_db); }
+
+void RawCursor::fetch(const char *sql, bool bind)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
+    if (bind)
+        sqlite3_bind_int64(st, 1, m_rowid);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        m_rowid = sqlite3_column_int64(st, 0);
+        for (int i = 1; i < sqlite3_column_count(st); ++i)
+            (void)sqlite3_column_text(st, i);
+    }
+    sqlite3_finalize(st);
+}
+
+void RawCursor::first() { fetch("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid LIMIT 1", false); }
+void RawCursor::last() { fetch("SELECT rowid, * FROM IIS_Exam11 ORDER BY rowid DESC LIMIT 1", false); }
+void RawCursor::next() { fetch("SELECT rowid, * FROM IIS_Exam11 WHERE rowid > ?1 ORDER BY rowid LIMIT 1", true); }
+void RawCursor::previous() { fetch("SELECT rowid, * FROM IIS_Exam11 WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1", true); }
+
+qint64 RawCursor::count()
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(m_db, "SELECT count(*) FROM IIS_Exam11", -1, &st, nullptr);
+    sqlite3_step(st);
+    const qint64 n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
 }
 
 } // namespace bench

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+struct sqlite3;
+
 namespace bench {
 
 // Resident memory of this process in kilobytes.
@@ -21,5 +23,27 @@ double medianMicros(int runs, const std::function<void()> &work);
 QString largeBank(qint64 questions, bool fullEdition = false);
 
 void report(const QString &what, double prepwiseMicros, double baselineMicros);
+
+// The baseline: the same reads of a key table on plain SQLite, a statement
+// prepared for each move.
+class RawCursor
+{
+public:
+    explicit RawCursor(const QString &file);
+    ~RawCursor();
+    RawCursor(const RawCursor &) = delete;
+    RawCursor &operator=(const RawCursor &) = delete;
+
+    void first();
+    void last();
+    void next();
+    void previous();
+    qint64 count();
+
+private:
+    void fetch(const char *sql, bool bind);
+    sqlite3 *m_db = nullptr;
+    qint64 m_rowid = 0;
+};
 
 } // namespace bench

@@ -147,7 +147,7 @@ void TestShowAnswer::showsTheKeyRowOfTheExamInProgress()
     QCOMPARE(form5()->windowTitle(), QStringLiteral("Show Answer"));
     QCOMPARE(child<QLineEdit>(form5(), "text2_1")->text().toLongLong(), id);
     const examdb::QuestionRow q = examdb::generatedQuestion(examNo, id, 1);
-    QCOMPARE(child<QPlainTextEdit>(form5(), "text2_0")->toPlainText(), q.question);
+    QCOMPARE(child<QPlainTextEdit>(form5(), "text2_0")->toPlainText(), q.text);
     QCOMPARE(child<QPlainTextEdit>(form5(), "text2_5")->toPlainText(), q.answers[3]);
     QCOMPARE(child<QPlainTextEdit>(form5(), "Text3")->toPlainText(), q.explanation);
     QCOMPARE(shownKey(), generatedKey(examNo, id));

@@ -151,7 +151,7 @@ void TestWrongAnswers::keyOnTheLeftTicksOnTheRight()
         const qint64 id = currentId(w);
         QCOMPARE(id, seen[i]);
         const examdb::QuestionRow q = examdb::generatedQuestion(exam, id, 5);
-        QCOMPARE(shown(w, "Text1"), q.question);
+        QCOMPARE(shown(w, "Text1"), q.text);
         for (int k = 0; k < 4; ++k)
             QCOMPARE(shown(w, kAnswers[k]), q.answers[k]);
         QCOMPARE(shown(w, "Text6"), q.explanation);

@@ -137,7 +137,7 @@ void TestReview::firstOpening()
     QVERIFY(!child<QLineEdit>(w, QStringLiteral("Text4"))->isVisible());
 
     const examdb::QuestionRow q = examdb::generatedQuestion(examNo, firstId, 1);
-    QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("text2_0"))->toPlainText(), q.question);
+    QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("text2_0"))->toPlainText(), q.text);
     QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("text2_4"))->toPlainText(), q.answers[2]);
     QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("Text3"))->toPlainText(), q.explanation);
 

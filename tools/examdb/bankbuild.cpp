@@ -108,17 +108,8 @@ QStringList buildDatabase(const BuildRequest &request)
     try {
         DatabaseWriter writer(request.databaseFile, request.edition);
         for (auto it = banks.cbegin(); it != banks.cend(); ++it) {
-            for (const bankio::Question &q : it.value().questions) {
-                QuestionRow row;
-                row.id = q.id;
-                row.type = q.type;
-                row.question = q.text;
-                row.answers = q.answers;
-                row.key = q.key;
-                row.explanation = q.explanation;
-                row.diagram = q.exhibit;
-                writer.addQuestion(it.key(), row);
-            }
+            for (const bankio::Question &q : it.value().questions)
+                writer.addQuestion(it.key(), q);
         }
         writer.setTestInformation(info);
         const QDir base = QFileInfo(request.databaseFile).absoluteDir();

@@ -70,13 +70,13 @@ void DatabaseWriter::addQuestion(int examNo, const QuestionRow &q)
         };
         sqlite3_bind_int64(st, 1, q.id);
         text(2, q.type);
-        text(3, q.question);
+        text(3, q.text);
         for (int k = 0; k < 4; ++k)
             text(4 + k, q.answers[k]);
         for (int k = 0; k < 4; ++k)
             sqlite3_bind_int(st, 8 + k, pass == 0 && q.key[k] ? 1 : 0);
         text(12, q.explanation);
-        text(13, q.diagram.isEmpty() ? QString() : q.diagram);
+        text(13, q.exhibit.isEmpty() ? QString() : q.exhibit);
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
         if (rc != SQLITE_DONE)
@@ -129,7 +129,7 @@ QuestionRow generatedQuestion(int examNo, qint64 id, quint32 seed)
             ++second;
         q.key[first] = q.key[second] = true;
     }
-    q.question = QStringLiteral("Exam %1, generated question %2: which %3 of the answers below %4 marked right?")
+    q.text = QStringLiteral("Exam %1, generated question %2: which %3 of the answers below %4 marked right?")
                      .arg(examNo)
                      .arg(id)
                      .arg(single ? QStringLiteral("one") : QStringLiteral("two"))
@@ -138,7 +138,7 @@ QuestionRow generatedQuestion(int examNo, qint64 id, quint32 seed)
         q.answers[k] = QStringLiteral("Answer %1 of question %2%3").arg(k + 1).arg(id).arg(q.key[k] ? QStringLiteral(" (right)") : QString());
     q.explanation = QStringLiteral("Generated explanation of question %1.").arg(id);
     if (id % 7 == 3)
-        q.diagram = QStringLiteral("exhibits/generated.png");
+        q.exhibit = QStringLiteral("exhibits/generated.png");
     return q;
 }
 

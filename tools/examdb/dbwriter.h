@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bankio.h"
 #include "data/schema.h"
 
 #include <QHash>
@@ -13,16 +14,9 @@ struct sqlite3_stmt;
 
 namespace examdb {
 
-struct QuestionRow
-{
-    qint64 id = 0;
-    QString type;
-    QString question;
-    std::array<QString, 4> answers;
-    std::array<bool, 4> key{};
-    QString explanation;
-    QString diagram;
-};
+// A question as the banks carry it; the key goes into the key table, and the
+// response table gets the same question unticked.
+using QuestionRow = bankio::Question;
 
 struct TestInformation
 {
