@@ -77,6 +77,7 @@ QList<qint64> drawnIds(const QString &file)
 
 void writeDraw(ExamDatabase &db, const QList<qint64> &ids)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     db.transaction([&] {
         db.execute(statements::emptyDrawTable());
         Statement insert(db.connection(), QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?1, ?2)"));
@@ -93,6 +94,7 @@ void writeDraw(ExamDatabase &db, const QList<qint64> &ids)
 
 void clearLeftoverTicks(ExamDatabase &db, int examNo)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     db.exec(QStringLiteral("UPDATE %1 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0, correctanswer4 = 0 "
                            "WHERE %2")
                 .arg(responseTableOf(db, examNo), schema::tickedCondition()));
@@ -101,6 +103,7 @@ void clearLeftoverTicks(ExamDatabase &db, int examNo)
 void storeTicks(const QString &file, int examNo, qint64 id, const AnswerTicks &ticks)
 {
     ExamDatabase db = ExamDatabase::open(file);
+    const ExamDatabase::KeepsKnown keeps(db);
     db.transaction([&] {
         db.exec(QStringLiteral("UPDATE %1 SET correctanswer1 = ?1, correctanswer2 = ?2, correctanswer3 = ?3, "
                                "correctanswer4 = ?4 WHERE ID = ?5")
@@ -112,6 +115,7 @@ void storeTicks(const QString &file, int examNo, qint64 id, const AnswerTicks &t
 void requestAnswer(const QString &file, qint64 id)
 {
     ExamDatabase db = ExamDatabase::open(file);
+    const ExamDatabase::KeepsKnown keeps(db);
     db.transaction([&] {
         db.execute(statements::emptyAnswerRequest());
         db.exec(QStringLiteral("INSERT INTO showans (id) VALUES (?1)"), {id});
@@ -133,6 +137,7 @@ QList<qint64> wrongQuestions(const QString &file, int examNo)
 void resetTicks(const QString &file, int examNo)
 {
     ExamDatabase db = ExamDatabase::open(file);
+    const ExamDatabase::KeepsKnown keeps(db);
     // A response table with the partial index "<table>.ticked" was made with
     // ticks that are 0 or 1 and never empty, so its unticked rows already
     // hold what the reset writes: touching only the ticked rows, found

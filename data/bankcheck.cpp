@@ -110,6 +110,28 @@ public:
         }
     }
 
+    // The usual case after a draw, in one statement: the draw names
+    // `drawn` questions, each once, each in either table exactly once, and
+    // (unless every row was checked before) every row rule holds for them.
+    // False sends the caller to the rule-by-rule checks for the words.
+    bool drawnSound(const Tables &t, const QString &draw, qint64 drawn, bool rowRules)
+    {
+        const QString bad = rowRules ? QStringList{badId(QStringLiteral("r.")), badTicks(QStringLiteral("r.")), badSize(QStringLiteral("r.")),
+                                                   badId(QStringLiteral("k.")), badTicks(QStringLiteral("k.")), badSize(QStringLiteral("k.")),
+                                                   badKey(QStringLiteral("k."))}
+                                           .join(QStringLiteral(" OR "))
+                                     : QStringLiteral("0");
+        Statement st(m_db.connection(),
+                     QStringLiteral("SELECT (SELECT count(*) FROM %1), count(*), count(DISTINCT d.ID), coalesce(sum(%4), 0) "
+                                    "FROM %1 d JOIN %2 r ON r.ID = d.ID JOIN %3 k ON k.ID = d.ID")
+                         .arg(draw, t.response, t.key, bad),
+                     Statement::Reuse::Kept);
+        if (!st.step())
+            return false;
+        return st.column(0).toLongLong() == drawn && st.column(1).toLongLong() == drawn && st.column(2).toLongLong() == drawn
+               && st.column(3).toLongLong() == 0;
+    }
+
     std::optional<QVariantList> row(const QString &sql)
     {
         Statement st(m_db.connection(), sql);
@@ -158,7 +180,7 @@ private:
 
     // Whole numbers, each once: the draw, the join with tblrandom and the
     // score all pair questions by ID.
-    static QString badId() { return QStringLiteral("typeof(ID) <> 'integer'"); }
+    static QString badId(const QString &p = QString()) { return QStringLiteral("typeof(%1ID) <> 'integer'").arg(p); }
 
     bool ids(const QString &table, const QString &name, const QString &where)
     {
@@ -181,12 +203,12 @@ private:
 
     // Yes/no fields hold 0 or 1: the score compares them with "<>", which
     // counts a NULL as never different and a "Yes" text as always different.
-    static QString badTick(int k) { return QStringLiteral("(%1 IS NULL OR %1 NOT IN (0, 1))").arg(tick(k)); }
-    static QString badTicks()
+    static QString badTick(int k, const QString &p = QString()) { return QStringLiteral("(%1 IS NULL OR %1 NOT IN (0, 1))").arg(p + tick(k)); }
+    static QString badTicks(const QString &p = QString())
     {
         QStringList bad;
         for (int k = 1; k <= 4; ++k)
-            bad << badTick(k);
+            bad << badTick(k, p);
         return QLatin1Char('(') + bad.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
 
@@ -211,13 +233,16 @@ private:
 
     // A key marks at least one answer right, exactly one for a single-answer
     // question, and never an answer the windows hide for having no text.
-    static QString rightAnswers() { return QStringLiteral("(correctanswer1 + correctanswer2 + correctanswer3 + correctanswer4)"); }
-    static QString badKey()
+    static QString rightAnswers(const QString &p = QString())
     {
-        QStringList bad{rightAnswers() + QStringLiteral(" = 0"),
-                        QStringLiteral("(question_type = 'single_answer' COLLATE BINARY AND %1 <> 1)").arg(rightAnswers())};
+        return QStringLiteral("(%1correctanswer1 + %1correctanswer2 + %1correctanswer3 + %1correctanswer4)").arg(p);
+    }
+    static QString badKey(const QString &p = QString())
+    {
+        QStringList bad{rightAnswers(p) + QStringLiteral(" = 0"),
+                        QStringLiteral("(%1question_type = 'single_answer' COLLATE BINARY AND %2 <> 1)").arg(p, rightAnswers(p))};
         for (int k = 1; k <= 4; ++k)
-            bad << QStringLiteral("(%1 = 1 AND coalesce(answer%2, '') = '')").arg(tick(k)).arg(k);
+            bad << QStringLiteral("(%1 = 1 AND coalesce(%2answer%3, '') = '')").arg(p + tick(k), p).arg(k);
         return QLatin1Char('(') + bad.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
 
@@ -245,16 +270,16 @@ private:
         }
     }
 
-    static QStringList lengths()
+    static QStringList lengths(const QString &p = QString())
     {
         QStringList out;
         for (const QString &f : textFields())
-            out << QStringLiteral("coalesce(length(%1), 0)").arg(f);
+            out << QStringLiteral("coalesce(length(%1), 0)").arg(p + f);
         return out;
     }
-    QString badSize() const
+    QString badSize(const QString &p = QString()) const
     {
-        return QStringLiteral("max(%1) > %2").arg(lengths().join(QStringLiteral(", "))).arg(m_limits.maxFieldChars);
+        return QStringLiteral("max(%1) > %2").arg(lengths(p).join(QStringLiteral(", "))).arg(m_limits.maxFieldChars);
     }
 
     void sizes(const QString &table, const QString &name, const QString &where)
@@ -348,9 +373,15 @@ QStringList drawnProblems(ExamDatabase &db, int examNo, qint64 drawn, const Limi
         return c.problems;
     const Tables t = tablesOf(db, exam, Use::Exam);
     const QString draw = quoteName(db.tableName(QStringLiteral("tblrandom")));
+    if (c.drawnSound(t, draw, drawn, !before.everyRow))
+        return c.problems;
     const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(draw)).toLongLong();
     if (rows != drawn) {
         c.problems << QStringLiteral("the draw stored %1 questions instead of %2").arg(rows).arg(drawn);
+        return c.problems;
+    }
+    if (auto r = c.row(QStringLiteral("SELECT ID FROM %1 GROUP BY ID HAVING count(*) > 1 LIMIT 1").arg(draw))) {
+        c.problems << QStringLiteral("the draw holds the question %1 more than once").arg(idText(r->at(0)));
         return c.problems;
     }
     // Each drawn question exactly once in either table.
@@ -372,12 +403,42 @@ QStringList drawnProblems(ExamDatabase &db, int examNo, qint64 drawn, const Limi
     return c.problems;
 }
 
+namespace {
+// What a passed check is kept under on the connection: the exam's tables,
+// the use and the limits it was checked for.
+QString verdictKey(int examNo, Use use, const Limits &limits)
+{
+    const CatalogueEntry &exam = examOf(examNo);
+    return QStringLiteral("bankcheck|%1|%2|%3|%4|%5")
+        .arg(exam.responseTable, exam.keyTable)
+        .arg(use == Use::Exam ? 'E' : 'R')
+        .arg(limits.maxFieldChars)
+        .arg(limits.fullCheckRows);
+}
+
+Checked fromKept(const QVariant &v)
+{
+    const int bits = v.toInt();
+    return Checked{(bits & 1) != 0, (bits & 2) != 0};
+}
+} // namespace
+
 Checked require(ExamDatabase &db, int examNo, Use use, const Limits &limits)
 {
+    // A bank that passed is not checked again while the connection knows
+    // its content has not changed since; one that failed is checked anew.
+    // An exam's check covers everything a review's does.
+    const QString key = verdictKey(examNo, use, limits);
+    QVariant kept = db.known(key);
+    if (!kept.isValid() && use == Use::Review)
+        kept = db.known(verdictKey(examNo, Use::Exam, limits));
+    if (kept.isValid())
+        return fromKept(kept);
     Checked checked;
     const QStringList p = problems(db, examNo, use, limits, checked);
     if (!p.isEmpty())
         refuse(db, p);
+    db.setKnown(key, (checked.shape ? 1 : 0) | (checked.everyRow ? 2 : 0));
     return checked;
 }
 

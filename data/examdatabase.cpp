@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 int g_extraFlags = 0;
@@ -14,6 +17,15 @@ QHash<QString, std::weak_ptr<examdb_detail::Connection>> &openConnections()
 {
     static QHash<QString, std::weak_ptr<examdb_detail::Connection>> map;
     return map;
+}
+
+// The file a path names now: device and inode, or nothing when it names none.
+std::optional<std::pair<quint64, quint64>> fileIdentity(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(quint64(st.st_dev), quint64(st.st_ino));
 }
 
 QString describeMissing(const QString &message)
@@ -209,8 +221,12 @@ ExamDatabase ExamDatabase::open(const QString &fileName, const QString &connect)
     const QString path = info.canonicalFilePath();
 
     auto &map = openConnections();
-    if (auto existing = map.value(path).lock())
-        return ExamDatabase(existing);
+    if (auto existing = map.value(path).lock()) {
+        if (existing->pinned || ExamDatabase(existing).readsFileOnDisk())
+            return ExamDatabase(existing);
+        // The path names another file now (a bank copied over the old one):
+        // whoever holds the old connection keeps it, this open reads the new.
+    }
 
     auto conn = std::make_shared<examdb_detail::Connection>();
     conn->fileName = fileName;
@@ -227,8 +243,61 @@ ExamDatabase ExamDatabase::open(const QString &fileName, const QString &connect)
         probe.step();
     }
     conn->opened = true;
+    if (const auto id = fileIdentity(path)) {
+        conn->device = id->first;
+        conn->inode = id->second;
+    }
     map.insert(path, conn);
     return ExamDatabase(conn);
+}
+
+bool ExamDatabase::readsFileOnDisk() const
+{
+    const auto id = fileIdentity(m_conn->path);
+    return id && id->first == m_conn->device && id->second == m_conn->inode;
+}
+
+void ExamDatabase::setPinned(bool pinned)
+{
+    if (m_conn)
+        m_conn->pinned = pinned;
+}
+
+QVariant ExamDatabase::known(const QString &key)
+{
+    // SQLite's data_version moves when another connection commits to the
+    // file, whatever it wrote; schema_version moves with any change of
+    // tables or fields, from any connection; the count of changed rows
+    // covers this connection's own writes, less those that keep the facts.
+    const qint64 data = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 schemaVersion = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    const qint64 changes = sqlite3_total_changes64(m_conn->db) - m_conn->changesKeepingKnown;
+    if (data != m_conn->knownDataVersion || schemaVersion != m_conn->knownSchemaVersion || changes != m_conn->knownChanges) {
+        m_conn->known.clear();
+        m_conn->knownDataVersion = data;
+        m_conn->knownSchemaVersion = schemaVersion;
+        m_conn->knownChanges = changes;
+    }
+    return m_conn->known.value(key);
+}
+
+void ExamDatabase::setKnown(const QString &key, const QVariant &value)
+{
+    known(key); // brings the state the facts hold for up to date
+    m_conn->known.insert(key, value);
+}
+
+ExamDatabase::KeepsKnown::KeepsKnown(ExamDatabase &db)
+    : m_conn(db.connection())
+{
+    if (m_conn && m_conn->keepsKnownDepth++ == 0)
+        m_changesBefore = sqlite3_total_changes64(m_conn->db);
+}
+
+ExamDatabase::KeepsKnown::~KeepsKnown()
+{
+    if (m_conn && --m_conn->keepsKnownDepth == 0)
+        m_conn->changesKeepingKnown += sqlite3_total_changes64(m_conn->db) - m_changesBefore;
 }
 
 QString ExamDatabase::fileName() const { return m_conn ? m_conn->fileName : QString(); }

@@ -82,6 +82,39 @@ public:
 
     [[noreturn]] void fail(int rc, const QString &context = QString()) const;
 
+    // Facts a reader worked out about the file's content (a check's verdict,
+    // a count), kept with the connection while that content cannot have
+    // changed: no other connection has committed to the file, its schema is
+    // the same, and nothing but writes under KeepsKnown has written through
+    // this one. known() is invalid when the fact is not kept.
+    QVariant known(const QString &key);
+    void setKnown(const QString &key, const QVariant &value);
+
+    // Writes that leave every kept fact true (an attempt's ticks, which are
+    // 0 or 1, its draw, journal and history) are made under this; any other
+    // write through the connection forgets what was kept.
+    class KeepsKnown
+    {
+    public:
+        explicit KeepsKnown(ExamDatabase &db);
+        ~KeepsKnown();
+        KeepsKnown(const KeepsKnown &) = delete;
+        KeepsKnown &operator=(const KeepsKnown &) = delete;
+
+    private:
+        std::shared_ptr<examdb_detail::Connection> m_conn;
+        qint64 m_changesBefore = 0;
+    };
+
+    // A pinned connection is shared by every open of its file, even once the
+    // path names another file (an attempt keeps writing where it started).
+    // Unpinned, an open shares it only while the path still names the file
+    // it opened; otherwise the open gets a connection of its own to the new
+    // file.
+    void setPinned(bool pinned);
+    // The path still names the file this connection opened.
+    bool readsFileOnDisk() const;
+
     // Tests use these to reach states a root account cannot make with chmod.
     static void setOpenFlagsForTesting(int extraFlags);
     static void setBusyTimeoutForTesting(int ms);
@@ -102,6 +135,18 @@ struct Connection
     // Prepared statements not in use, by text (Statement::Reuse::Kept); they
     // hold no lock and go with the connection.
     QHash<QString, sqlite3_stmt *> idle;
+    // The file opened, as the file system names it.
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool pinned = false;
+    // ExamDatabase::known(): the facts, and the state of the file they hold
+    // for. Changes through this connection count only outside KeepsKnown.
+    QHash<QString, QVariant> known;
+    qint64 knownDataVersion = -1;
+    qint64 knownSchemaVersion = -1;
+    qint64 knownChanges = -1;
+    qint64 changesKeepingKnown = 0;
+    int keepsKnownDepth = 0;
     ~Connection();
     [[noreturn]] void fail(int rc, const QString &context) const;
 };

@@ -23,6 +23,7 @@ void finish(Statement &st)
 // The record itself, once the tables are known to be there.
 void insertRecord(ExamDatabase &db, HistoryAttempt &a)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     const CatalogueEntry *exam = catalogue::entry(a.examNo);
     if (!exam)
         throw DbError(DbError::Kind::Failed, db.fileName(), QStringLiteral("exam %1 has no tables").arg(a.examNo));
@@ -71,6 +72,7 @@ qint64 record(ExamDatabase &db, HistoryAttempt &a)
 
 qint64 recordScored(ExamDatabase &db, HistoryAttempt &a, int totalSeconds)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     journal::ensureTables(db);
     db.transaction([&] {
         const std::optional<JournalEntry> run = journal::running(db);

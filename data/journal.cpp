@@ -30,6 +30,7 @@ bool allTablesThere(ExamDatabase &db)
 // through the response table's partial index.
 void clearTicks(ExamDatabase &db, int examNo)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     const CatalogueEntry *entry = catalogue::entry(examNo);
     if (!entry || !db.hasTable(entry->responseTable))
         return;
@@ -97,6 +98,7 @@ void ensureTables(ExamDatabase &db)
 
 qint64 begin(ExamDatabase &db, const JournalEntry &entry)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     ensureTables(db);
     qint64 id = 0;
     db.transaction([&] {
@@ -121,6 +123,7 @@ qint64 begin(ExamDatabase &db, const JournalEntry &entry)
 
 void write(ExamDatabase &db, qint64 attemptId, int position, qint64 questionId, int secondsLeft, bool paused)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     // One statement outside any savepoint is one transaction of its own.
     db.exec(QStringLiteral("UPDATE attempt_journal SET position = ?1, question_id = ?2, seconds_left = ?3, paused = ?4, written = ?5 "
                            "WHERE attempt_id = ?6 AND status = 'running'"),
@@ -239,6 +242,7 @@ InterruptedAttempt findInterrupted(ExamDatabase &db, const JournalRules &rules)
 
 void abandon(ExamDatabase &db, qint64 attemptId, int examNo)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     db.transaction([&] {
         db.exec(QStringLiteral("UPDATE attempt_journal SET status = 'abandoned', written = ?1 WHERE attempt_id = ?2"), {now(), attemptId});
         clearTicks(db, examNo);
@@ -247,6 +251,7 @@ void abandon(ExamDatabase &db, qint64 attemptId, int examNo)
 
 void setAside(ExamDatabase &db, const InterruptedAttempt &found)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     if (found.kind == InterruptedAttempt::Kind::None || found.kind == InterruptedAttempt::Kind::Resumable)
         return;
     if (!found.unreadable && found.entry.attemptId > 0) {
@@ -269,11 +274,13 @@ void setAside(ExamDatabase &db, const InterruptedAttempt &found)
 
 void finish(ExamDatabase &db, qint64 attemptId)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     db.exec(QStringLiteral("UPDATE attempt_journal SET status = 'finished', written = ?1 WHERE attempt_id = ?2"), {now(), attemptId});
 }
 
 void restoreDraw(ExamDatabase &db, const JournalEntry &entry)
 {
+    const ExamDatabase::KeepsKnown keeps(db);
     db.transaction([&] {
         db.exec(QStringLiteral("DELETE FROM tblrandom"));
         Statement insert(db.connection(), QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?1, ?2)"));

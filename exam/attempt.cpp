@@ -36,11 +36,12 @@ bool Attempt::start()
 {
     const int k = examNo();
     const QString file = edition().databaseFile;
-    // A new attempt reads the file as it is now, not through a connection
-    // an earlier attempt left open.
-    m_db = ExamDatabase();
+    m_db.setPinned(false);
     // The attempt's connection: everything the attempt and its windows read
     // and write until it closes goes through it, so the schema is read once.
+    // The connection an earlier attempt left is taken up again only while
+    // the path still names the file it reads: a bank copied over the old
+    // one between attempts is the one this attempt opens.
     ExamDatabase db = ExamDatabase::open(file);
     // The draw and the clearing are stored together, in one commit:
     // quicker, and the drawn questions are never seen with old ticks.
@@ -60,7 +61,7 @@ bool Attempt::start()
     if (!drawn)
         return false;
     m_drawnQuestions = attemptstore::drawnQuestions(file, k);
-    m_db = db;
+    hold(db);
     open(1, secondsAllowed());
     return true;
 }
@@ -68,18 +69,30 @@ bool Attempt::start()
 void Attempt::resume(const QList<qint64> &drawn, int number, int secondsLeft)
 {
     const QString file = edition().databaseFile;
-    m_db = ExamDatabase();
+    m_db.setPinned(false);
     ExamDatabase db = ExamDatabase::open(file);
-    bankcheck::require(db, examNo(), bankcheck::Use::Exam);
-    attemptstore::writeDraw(db, drawn);
+    // The resumed draw's rows are checked as a new draw's are: on a large
+    // bank the check before it covers only the tables' shape.
+    db.transaction([&] {
+        const bankcheck::Checked checked = bankcheck::require(db, examNo(), bankcheck::Use::Exam);
+        attemptstore::writeDraw(db, drawn);
+        bankcheck::requireDrawn(db, examNo(), drawn.size(), {}, checked);
+    });
     m_drawnQuestions = attemptstore::drawnQuestions(file, examNo());
     // The exam statement names no order; present the questions in the
     // order of the draw that is resumed.
     std::stable_sort(m_drawnQuestions.begin(), m_drawnQuestions.end(), [&drawn](const DrawnQuestion &a, const DrawnQuestion &b) {
         return drawn.indexOf(a.id) < drawn.indexOf(b.id);
     });
-    m_db = db;
+    hold(db);
     open(number, secondsLeft);
+}
+
+void Attempt::hold(const ExamDatabase &db)
+{
+    m_db.setPinned(false);
+    m_db = db;
+    m_db.setPinned(true);
 }
 
 void Attempt::open(int number, int secondsLeft)
@@ -251,9 +264,10 @@ QStringList Attempt::windowsToDiscard() const
 
 void Attempt::forget()
 {
-    // Letting go of the connection lets go of the file: a bank replaced
-    // between attempts is the one the next attempt opens.
-    m_db = ExamDatabase();
+    // The connection stays open, with what it knows of the bank, for the
+    // next attempt or review of the same file; unpinned, it is shared only
+    // while the path still names the file it reads.
+    m_db.setPinned(false);
     m_phase = Phase::None;
     m_drawnQuestions.clear();
     m_number = 0;

@@ -140,10 +140,12 @@ signals:
 private:
     void open(int number, int secondsLeft);
     void enterQuestion();
+    void hold(const ExamDatabase &db);
 
     Phase m_phase = Phase::None;
-    // Held from start() or resume() until the attempt closes; every handle
-    // on the same file opened meanwhile shares this one connection.
+    // Pinned from start() or resume() until the attempt closes: every handle
+    // on the same file opened meanwhile shares this one connection. Kept
+    // unpinned after that.
     ExamDatabase m_db;
     QList<DrawnQuestion> m_drawnQuestions;
     int m_number = 0;

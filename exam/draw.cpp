@@ -79,6 +79,7 @@ bool DrawQuestions(qint64 n)
     const int examNo = edition().isDemo ? 1 : state().gExamNo;
     const QString file = edition().databaseFile;
     ExamDatabase db = ExamDatabase::open(file);
+    const ExamDatabase::KeepsKnown keeps(db);
     bool drawn = false;
 
     db.transaction([&] {
