@@ -6,6 +6,8 @@
 
 #include "ui_confirmdialog.h"
 
+#include <QTimer>
+
 ConfirmDialog::ConfirmDialog(QWidget *parent)
     : ManagedWindow(parent)
     , ui(new Ui::Dialog)
@@ -46,6 +48,9 @@ void ConfirmDialog::present()
     setFixedSize(twips(6030), twips(3195));
     move(twips(2760), twips(3750));
     show();
+    // The bank is opened and checked once the dialog is on screen, while the
+    // candidate reads it; OK then finds it ready.
+    QTimer::singleShot(0, this, [] { Attempt::current().prepare(); });
 }
 
 void ConfirmDialog::ok()

@@ -127,7 +127,8 @@ QList<qint64> wrongQuestions(const QString &file, int examNo)
     // Only the questions drawn for this attempt count: a bank larger than
     // the draw would otherwise mark every question never asked as wrong.
     ExamDatabase db = ExamDatabase::open(file);
-    Statement wrong(db.connection(), sqldialect::translate(statements::drawnOnly(statements::score(examNo), examNo)));
+    Statement wrong(db.connection(), sqldialect::translate(statements::drawnOnly(statements::score(examNo), examNo)),
+                    Statement::Reuse::Kept);
     QList<qint64> ids;
     while (wrong.step())
         ids.append(wrong.column(0).toLongLong());

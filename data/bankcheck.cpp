@@ -427,18 +427,24 @@ Checked require(ExamDatabase &db, int examNo, Use use, const Limits &limits)
 {
     // A bank that passed is not checked again while the connection knows
     // its content has not changed since; one that failed is checked anew.
-    // An exam's check covers everything a review's does.
+    // An exam's check covers everything a review's does. One read
+    // transaction, so a verdict is kept for the file as the whole check saw
+    // it.
     const QString key = verdictKey(examNo, use, limits);
-    QVariant kept = db.known(key);
-    if (!kept.isValid() && use == Use::Review)
-        kept = db.known(verdictKey(examNo, Use::Exam, limits));
-    if (kept.isValid())
-        return fromKept(kept);
     Checked checked;
-    const QStringList p = problems(db, examNo, use, limits, checked);
-    if (!p.isEmpty())
-        refuse(db, p);
-    db.setKnown(key, (checked.shape ? 1 : 0) | (checked.everyRow ? 2 : 0));
+    db.transaction([&] {
+        QVariant kept = db.known(key);
+        if (!kept.isValid() && use == Use::Review)
+            kept = db.known(verdictKey(examNo, Use::Exam, limits));
+        if (kept.isValid()) {
+            checked = fromKept(kept);
+            return;
+        }
+        const QStringList p = problems(db, examNo, use, limits, checked);
+        if (!p.isEmpty())
+            refuse(db, p);
+        db.setKnown(key, (checked.shape ? 1 : 0) | (checked.everyRow ? 2 : 0));
+    });
     return checked;
 }
 

@@ -13,6 +13,12 @@ namespace {
 int g_extraFlags = 0;
 int g_busyTimeoutMs = 3000;
 
+std::shared_ptr<examdb_detail::Connection> &keptConnection()
+{
+    static std::shared_ptr<examdb_detail::Connection> kept;
+    return kept;
+}
+
 QHash<QString, std::weak_ptr<examdb_detail::Connection>> &openConnections()
 {
     static QHash<QString, std::weak_ptr<examdb_detail::Connection>> map;
@@ -256,6 +262,10 @@ bool ExamDatabase::readsFileOnDisk() const
     const auto id = fileIdentity(m_conn->path);
     return id && id->first == m_conn->device && id->second == m_conn->inode;
 }
+
+void ExamDatabase::keep() { keptConnection() = m_conn; }
+
+void ExamDatabase::releaseKept() { keptConnection().reset(); }
 
 void ExamDatabase::setPinned(bool pinned)
 {

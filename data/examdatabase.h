@@ -114,6 +114,12 @@ public:
     void setPinned(bool pinned);
     // The path still names the file this connection opened.
     bool readsFileOnDisk() const;
+    // Keeps this connection open once its last handle goes, so the next open
+    // of the file finds it with its prepared statements and kept facts. One
+    // connection is kept at a time: the program works on one file.
+    void keep();
+    // Lets go of the kept connection (tests, and the end of a program).
+    static void releaseKept();
 
     // Tests use these to reach states a root account cannot make with chmod.
     static void setOpenFlagsForTesting(int extraFlags);

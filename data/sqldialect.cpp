@@ -1,5 +1,7 @@
 #include "data/sqldialect.h"
 
+#include <QHash>
+
 namespace sqldialect {
 
 QString Token::name() const
@@ -107,7 +109,25 @@ int topLevelFrom(const QList<Token> &tokens)
     return -1;
 }
 
+namespace {
+QString translateText(const QString &sql);
+}
+
 QString translate(const QString &sql)
+{
+    // The same few statements are translated again and again (every
+    // marking, every reset); the translation depends on the text alone.
+    thread_local QHash<QString, QString> done;
+    if (const auto it = done.constFind(sql); it != done.constEnd())
+        return *it;
+    QString out = translateText(sql);
+    if (done.size() < 64)
+        done.insert(sql, out);
+    return out;
+}
+
+namespace {
+QString translateText(const QString &sql)
 {
     QList<Token> t = tokenize(sql);
 
@@ -169,6 +189,7 @@ QString translate(const QString &sql)
         out += tok.text;
     return out;
 }
+} // namespace
 
 QString quoteName(const QString &name)
 {

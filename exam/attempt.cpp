@@ -66,6 +66,19 @@ bool Attempt::start()
     return true;
 }
 
+void Attempt::prepare()
+{
+    if (isOpen() || !exam())
+        return;
+    try {
+        ExamDatabase db = ExamDatabase::open(edition().databaseFile);
+        db.keep();
+        bankcheck::require(db, examNo(), bankcheck::Use::Exam);
+    } catch (const DbError &) {
+        // start() checks again and says what is wrong.
+    }
+}
+
 void Attempt::resume(const QList<qint64> &drawn, int number, int secondsLeft)
 {
     const QString file = edition().databaseFile;
@@ -93,6 +106,7 @@ void Attempt::hold(const ExamDatabase &db)
     m_db.setPinned(false);
     m_db = db;
     m_db.setPinned(true);
+    m_db.keep();
 }
 
 void Attempt::open(int number, int secondsLeft)

@@ -125,6 +125,12 @@ public:
     // Forgets everything without touching the database (tests, program end).
     void forget();
 
+    // Opens the bank of the exam about to be started and checks it while
+    // the candidate reads the dialog before it, keeping the connection and
+    // the verdict for start(). Does nothing while an attempt is open; a
+    // problem is left for start() to report.
+    void prepare();
+
 signals:
     void started();
     void tickGiven(qint64 questionId, int answer, bool on);
