@@ -30,7 +30,7 @@ QString responseTableOf(ExamDatabase &db, int examNo)
 QList<DrawnQuestion> drawnQuestions(const QString &file, int examNo)
 {
     ExamDatabase db = ExamDatabase::open(file);
-    Statement rows(db.connection(), sqldialect::translate(statements::examRows(examNo)));
+    Statement rows(db.connection(), sqldialect::translate(statements::examRows(examNo)), Statement::Reuse::Kept);
     if (!rows.step())
         return {};
     // Fields are found by name once, not in every row: the first column of
@@ -80,7 +80,7 @@ void writeDraw(ExamDatabase &db, const QList<qint64> &ids)
     const ExamDatabase::KeepsKnown keeps(db);
     db.transaction([&] {
         db.execute(statements::emptyDrawTable());
-        Statement insert(db.connection(), QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?1, ?2)"));
+        Statement insert(db.connection(), QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?1, ?2)"), Statement::Reuse::Kept);
         qint64 position = 0;
         for (qint64 id : ids) {
             insert.reset();

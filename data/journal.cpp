@@ -109,7 +109,8 @@ qint64 begin(ExamDatabase &db, const JournalEntry &entry)
                  entry.secondsLeft, entry.paused ? 1 : 0, timeText(entry.started.isValid() ? entry.started : QDateTime::currentDateTimeUtc()),
                  now()});
         id = db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        Statement insert(db.connection(), QStringLiteral("INSERT INTO attempt_journal_questions (attempt_id, position, question_id) VALUES (?1, ?2, ?3)"));
+        Statement insert(db.connection(), QStringLiteral("INSERT INTO attempt_journal_questions (attempt_id, position, question_id) VALUES (?1, ?2, ?3)"),
+                         Statement::Reuse::Kept);
         for (int i = 0; i < entry.drawn.size(); ++i) {
             insert.bind(1, id);
             insert.bind(2, i + 1);

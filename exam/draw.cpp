@@ -90,11 +90,12 @@ bool DrawQuestions(qint64 n)
         // by the field the index covers.
         const QString table = quoteName(db.tableName(statements::drawExamTable(examNo)));
         const QString order = quoteName(db.indexField(statements::drawExamTable(examNo), QStringLiteral("primaryKey")));
-        Statement end(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 LIMIT 1").arg(table, order));
+        Statement end(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 LIMIT 1").arg(table, order), Statement::Reuse::Kept);
         const bool empty = !end.step();
         const qint64 firstId = empty ? 0 : end.column(0).toLongLong();
         end.reset();
-        Statement otherEnd(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 DESC LIMIT 1").arg(table, order));
+        Statement otherEnd(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 DESC LIMIT 1").arg(table, order),
+                           Statement::Reuse::Kept);
         const qint64 lastId = otherEnd.step() ? otherEnd.column(0).toLongLong() : 0;
         otherEnd.reset();
 
@@ -109,7 +110,7 @@ bool DrawQuestions(qint64 n)
 
         // Every row goes in through the one statement, prepared once; the
         // transaction around the draw is what makes it all or nothing.
-        Statement insert(db.connection(), QStringLiteral("INSERT INTO %1 (sl_no, ID) VALUES (?1, ?2)").arg(drawTable));
+        Statement insert(db.connection(), QStringLiteral("INSERT INTO %1 (sl_no, ID) VALUES (?1, ?2)").arg(drawTable), Statement::Reuse::Kept);
 
         auto store = [&](qint64 position, qint64 id) {
             insert.reset();
@@ -121,7 +122,7 @@ bool DrawQuestions(qint64 n)
         // Each try is one lookup on the primaryKey index and one look at what
         // tblrandom holds, which this transaction emptied and alone fills,
         // so it is kept beside it in memory.
-        Statement seek(db.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?1").arg(table));
+        Statement seek(db.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?1").arg(table), Statement::Reuse::Kept);
         QSet<qint64> alreadyDrawn;
         std::mt19937_64 rng = clockSeededGenerator();
         qint64 i = 1;
