@@ -112,20 +112,29 @@ public:
 
     // The usual case after a draw, in one statement: the draw names
     // `drawn` questions, each once, each in either table exactly once, and
-    // (unless every row was checked before) every row rule holds for them.
-    // False sends the caller to the rule-by-rule checks for the words.
-    bool drawnSound(const Tables &t, const QString &draw, qint64 drawn, bool rowRules)
+    // (unless its rows were checked before) every row rule holds for them.
+    // The draw is the table `draw`, or with `ids` set those IDs, not yet
+    // stored. False sends the caller to the rule-by-rule checks for the
+    // words.
+    bool drawnSound(const Tables &t, const QString &draw, qint64 drawn, bool rowRules, const QList<qint64> *ids = nullptr)
     {
         const QString bad = rowRules ? QStringList{badId(QStringLiteral("r.")), badTicks(QStringLiteral("r.")), badSize(QStringLiteral("r.")),
                                                    badId(QStringLiteral("k.")), badTicks(QStringLiteral("k.")), badSize(QStringLiteral("k.")),
                                                    badKey(QStringLiteral("k."))}
                                            .join(QStringLiteral(" OR "))
                                      : QStringLiteral("0");
+        const QString from = ids ? QStringLiteral("(SELECT value AS ID FROM json_each(?1))") : draw;
         Statement st(m_db.connection(),
                      QStringLiteral("SELECT (SELECT count(*) FROM %1), count(*), count(DISTINCT d.ID), coalesce(sum(%4), 0) "
                                     "FROM %1 d JOIN %2 r ON r.ID = d.ID JOIN %3 k ON k.ID = d.ID")
-                         .arg(draw, t.response, t.key, bad),
+                         .arg(from, t.response, t.key, bad),
                      Statement::Reuse::Kept);
+        if (ids) {
+            QStringList list;
+            for (qint64 id : *ids)
+                list << QString::number(id);
+            st.bind(1, QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']'));
+        }
         if (!st.step())
             return false;
         return st.column(0).toLongLong() == drawn && st.column(1).toLongLong() == drawn && st.column(2).toLongLong() == drawn
@@ -373,6 +382,15 @@ QStringList drawnProblems(ExamDatabase &db, int examNo, qint64 drawn, const Limi
         return c.problems;
     const Tables t = tablesOf(db, exam, Use::Exam);
     const QString draw = quoteName(db.tableName(QStringLiteral("tblrandom")));
+    if (before.drawnRows) {
+        // The rows of these very questions were checked before they were
+        // stored, and the tables are as they were then: what is left is
+        // that the draw holds them all.
+        const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(draw)).toLongLong();
+        if (rows != drawn)
+            c.problems << QStringLiteral("the draw stored %1 questions instead of %2").arg(rows).arg(drawn);
+        return c.problems;
+    }
     if (c.drawnSound(t, draw, drawn, !before.everyRow))
         return c.problems;
     const qint64 rows = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(draw)).toLongLong();
@@ -401,6 +419,17 @@ QStringList drawnProblems(ExamDatabase &db, int examNo, qint64 drawn, const Limi
     c.rows(t.response, t.responseName, false, where);
     c.rows(t.key, t.keyName, true, where);
     return c.problems;
+}
+
+bool rowsSound(ExamDatabase &db, int examNo, const QList<qint64> &ids, const Limits &limits, Checked before)
+{
+    const CatalogueEntry &exam = examOf(examNo);
+    Checker c(db, limits);
+    if (!before.shape && !c.shape(exam, Use::Exam))
+        return false;
+    bool sound = false;
+    db.transaction([&] { sound = c.drawnSound(tablesOf(db, exam, Use::Exam), QString(), ids.size(), !before.everyRow, &ids); });
+    return sound;
 }
 
 namespace {

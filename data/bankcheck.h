@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ struct Checked
 {
     bool shape = false;
     bool everyRow = false;
+    // The draw's own questions were checked by rowsSound() before they were
+    // stored, with the tables unchanged since.
+    bool drawnRows = false;
 };
 
 // Every problem of exam examNo's tables that the use depends on, in words,
@@ -53,6 +57,11 @@ QStringList problems(ExamDatabase &db, int examNo, Use use, const Limits &limits
 // The rows tblrandom names, in exam examNo's response and key tables: each
 // there exactly once, with sound values. Run inside the draw's transaction.
 QStringList drawnProblems(ExamDatabase &db, int examNo, qint64 drawn, const Limits &limits = {}, Checked before = {});
+
+// The rows of questions about to be drawn, checked as drawnProblems()
+// checks a stored draw (distinct IDs, each once in either table, sound
+// values); false on any problem, which the draw's own check words later.
+bool rowsSound(ExamDatabase &db, int examNo, const QList<qint64> &ids, const Limits &limits = {}, Checked before = {});
 
 // Throws a DbError of kind Damaged naming the file and the first problems.
 Checked require(ExamDatabase &db, int examNo, Use use, const Limits &limits = {});

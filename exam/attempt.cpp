@@ -7,6 +7,16 @@
 #include "exam/draw.h"
 #include "exam/scoring.h"
 
+namespace {
+// Where prepare() keeps its draw on the connection, for the exam's tables
+// and the number of questions.
+QString preparedDrawKey(int examNo, qint64 questions)
+{
+    const CatalogueEntry *e = catalogue::entry(examNo);
+    return QStringLiteral("prepared draw|%1|%2|%3").arg(e ? e->responseTable : QString(), e ? e->keyTable : QString()).arg(questions);
+}
+} // namespace
+
 Attempt::Attempt(QObject *parent)
     : QObject(parent)
 {
@@ -51,8 +61,18 @@ bool Attempt::start()
         // anything is written; one whose drawn rows fail undoes the draw.
         // Both checks see the tables as the transaction holds them, so the
         // second looks only at what the first could not.
-        const bankcheck::Checked checked = bankcheck::require(db, k, bankcheck::Use::Exam);
-        drawn = DrawQuestions(edition().questionCount);
+        bankcheck::Checked checked = bankcheck::require(db, k, bankcheck::Use::Exam);
+        const qint64 n = edition().questionCount;
+        const QVariant prepared = db.known(preparedDrawKey(k, n));
+        if (prepared.isValid()) {
+            // Made while the dialog was read; used once.
+            db.setKnown(preparedDrawKey(k, n), QVariant());
+            attemptstore::writeDraw(db, prepared.value<QList<qint64>>());
+            checked.drawnRows = true;
+            drawn = true;
+        } else {
+            drawn = DrawQuestions(n);
+        }
         if (drawn) {
             bankcheck::requireDrawn(db, k, edition().questionCount, {}, checked);
             attemptstore::clearLeftoverTicks(db, k);
@@ -73,7 +93,16 @@ void Attempt::prepare()
     try {
         ExamDatabase db = ExamDatabase::open(edition().databaseFile);
         db.keep();
-        bankcheck::require(db, examNo(), bankcheck::Use::Exam);
+        const int k = examNo();
+        const qint64 n = edition().questionCount;
+        db.transaction([&] {
+            const bankcheck::Checked checked = bankcheck::require(db, k, bankcheck::Use::Exam);
+            // The draw is made now too, and its rows checked; start() stores
+            // it as long as the connection knows the tables unchanged.
+            const QList<qint64> ids = pickQuestions(db, k, n);
+            if (!ids.isEmpty() && bankcheck::rowsSound(db, k, ids, {}, checked))
+                db.setKnown(preparedDrawKey(k, n), QVariant::fromValue(ids));
+        });
     } catch (const DbError &) {
         // start() checks again and says what is wrong.
     }

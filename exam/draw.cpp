@@ -70,6 +70,70 @@ QList<qint64> pickUndrawn(ExamDatabase &db, const QString &table, qint64 wanted,
     return picked;
 }
 
+// Where the exam's IDs lie, in the order of the primaryKey index, and whether
+// the table holds n questions at all.
+struct Range
+{
+    QString table; // quoted stored name
+    bool empty = true;
+    qint64 firstId = 0;
+    qint64 lastId = 0;
+    bool enough = false;
+};
+
+Range rangeOf(ExamDatabase &db, int examNo, qint64 n)
+{
+    Range r;
+    // The ends of the ID range in the order of the primaryKey index,
+    // whatever order the rows were stored in: the first and the last row by
+    // the field the index covers.
+    r.table = quoteName(db.tableName(statements::drawExamTable(examNo)));
+    const QString order = quoteName(db.indexField(statements::drawExamTable(examNo), QStringLiteral("primaryKey")));
+    Statement end(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 LIMIT 1").arg(r.table, order), Statement::Reuse::Kept);
+    r.empty = !end.step();
+    r.firstId = r.empty ? 0 : end.column(0).toLongLong();
+    end.reset();
+    Statement otherEnd(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 DESC LIMIT 1").arg(r.table, order),
+                       Statement::Reuse::Kept);
+    r.lastId = otherEnd.step() ? otherEnd.column(0).toLongLong() : 0;
+    otherEnd.reset();
+    // Only whether the bank holds n questions matters, so counting stops
+    // there instead of walking a large bank.
+    const qint64 count =
+        db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE ID IS NOT NULL LIMIT ?1)").arg(r.table), {n}).toLongLong();
+    r.enough = count >= n;
+    return r;
+}
+
+// Guesses IDs in the range until n distinct ones the table holds are found
+// or the misses allowed run out. Each try is one lookup on the primaryKey
+// index and one look at the IDs already found, kept in memory.
+QList<qint64> guess(ExamDatabase &db, const Range &range, qint64 n, std::mt19937_64 &rng)
+{
+    QList<qint64> picked;
+    if (range.empty || range.lastId < range.firstId)
+        return picked;
+    Statement seek(db.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?1").arg(range.table), Statement::Reuse::Kept);
+    QSet<qint64> alreadyDrawn;
+    std::uniform_int_distribution<qint64> inRange(range.firstId, range.lastId);
+    qint64 misses = 0;
+    const qint64 allowedMisses = kMissesPerQuestion * std::max<qint64>(n, 1);
+    while (picked.size() < n && misses <= allowedMisses) {
+        const qint64 candidate = inRange(rng);
+        seek.reset();
+        seek.bind(1, candidate);
+        const bool exists = seek.step();
+        if (!exists || alreadyDrawn.contains(candidate)) {
+            ++misses;
+            continue;
+        }
+        alreadyDrawn.insert(candidate);
+        picked.append(candidate);
+    }
+    seek.reset();
+    return picked;
+}
+
 } // namespace
 
 QString drawRefusalMessage() { return QStringLiteral("Request is greated than the total number of records."); }
@@ -84,74 +148,49 @@ bool DrawQuestions(qint64 n)
 
     db.transaction([&] {
         db.execute(statements::emptyDrawTable());
-
-        // The ends of the ID range in the order of the primaryKey index,
-        // whatever order the rows were stored in: the first and the last row
-        // by the field the index covers.
-        const QString table = quoteName(db.tableName(statements::drawExamTable(examNo)));
-        const QString order = quoteName(db.indexField(statements::drawExamTable(examNo), QStringLiteral("primaryKey")));
-        Statement end(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 LIMIT 1").arg(table, order), Statement::Reuse::Kept);
-        const bool empty = !end.step();
-        const qint64 firstId = empty ? 0 : end.column(0).toLongLong();
-        end.reset();
-        Statement otherEnd(db.connection(), QStringLiteral("SELECT ID FROM %1 ORDER BY %2 DESC LIMIT 1").arg(table, order),
-                           Statement::Reuse::Kept);
-        const qint64 lastId = otherEnd.step() ? otherEnd.column(0).toLongLong() : 0;
-        otherEnd.reset();
-
-        // Only whether the bank holds n questions matters, so counting stops
-        // there instead of walking a large bank.
-        const qint64 count = db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE ID IS NOT NULL LIMIT ?1)").arg(table),
-                                       {n})
-                                 .toLongLong();
+        const Range range = rangeOf(db, examNo, n);
         const QString drawTable = quoteName(db.tableName(statements::drawTable()));
-        if (count < n)
+        if (!range.enough)
             return;
 
         // Every row goes in through the one statement, prepared once; the
         // transaction around the draw is what makes it all or nothing.
         Statement insert(db.connection(), QStringLiteral("INSERT INTO %1 (sl_no, ID) VALUES (?1, ?2)").arg(drawTable), Statement::Reuse::Kept);
-
-        auto store = [&](qint64 position, qint64 id) {
+        qint64 i = 1;
+        auto store = [&](qint64 id) {
             insert.reset();
-            insert.bind(1, position);
+            insert.bind(1, i++);
             insert.bind(2, id);
             insert.step();
         };
 
-        // Each try is one lookup on the primaryKey index and one look at what
-        // tblrandom holds, which this transaction emptied and alone fills,
-        // so it is kept beside it in memory.
-        Statement seek(db.connection(), QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?1").arg(table), Statement::Reuse::Kept);
-        QSet<qint64> alreadyDrawn;
         std::mt19937_64 rng = clockSeededGenerator();
-        qint64 i = 1;
-        if (!empty && lastId >= firstId) {
-            std::uniform_int_distribution<qint64> inRange(firstId, lastId);
-            qint64 misses = 0;
-            const qint64 allowedMisses = kMissesPerQuestion * std::max<qint64>(n, 1);
-            while (i <= n && misses <= allowedMisses) {
-                const qint64 candidate = inRange(rng);
-                seek.reset();
-                seek.bind(1, candidate);
-                const bool exists = seek.step();
-                if (!exists || alreadyDrawn.contains(candidate)) {
-                    ++misses;
-                    continue;
-                }
-                alreadyDrawn.insert(candidate);
-                store(i++, candidate);
-            }
-        }
-        seek.reset();
+        for (qint64 id : guess(db, range, n, rng))
+            store(id);
         if (i <= n) {
             // The range is too sparse (or out of order) for guessing to finish
-            // soon: take the rest from the IDs the table really holds.
-            for (qint64 id : pickUndrawn(db, table, n - i + 1, rng))
-                store(i++, id);
+            // soon: take the rest from the IDs the table really holds, which
+            // this transaction's tblrandom names as drawn.
+            for (qint64 id : pickUndrawn(db, range.table, n - i + 1, rng))
+                store(id);
         }
         insert.reset();
         drawn = true;
     });
     return drawn;
+}
+
+QList<qint64> pickQuestions(ExamDatabase &db, int examNo, qint64 n)
+{
+    QList<qint64> picked;
+    db.transaction([&] {
+        const Range range = rangeOf(db, examNo, n);
+        if (!range.enough)
+            return;
+        std::mt19937_64 rng = clockSeededGenerator();
+        picked = guess(db, range, n, rng);
+    });
+    if (picked.size() < n)
+        picked.clear();
+    return picked;
 }

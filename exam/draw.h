@@ -2,9 +2,12 @@
 
 // Module3: the random draw of an exam's questions into tblrandom.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <exception>
+
+class ExamDatabase;
 
 // The words the candidate sees when the bank is smaller than the draw.
 QString drawRefusalMessage();
@@ -25,3 +28,9 @@ public:
 // it was. Always ends: after too many misses in a sparse ID range it picks
 // from the table's actual IDs instead.
 [[nodiscard]] bool DrawQuestions(qint64 n);
+
+// The draw of DrawQuestions made ahead, writing nothing: n distinct IDs of
+// exam examNo's response table picked at random, in the order they are to
+// be asked. Empty when the table holds fewer than n questions or its IDs are
+// too sparse for guessing to finish soon; DrawQuestions then draws as usual.
+QList<qint64> pickQuestions(ExamDatabase &db, int examNo, qint64 n);
