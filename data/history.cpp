@@ -39,15 +39,27 @@ void insertRecord(ExamDatabase &db, HistoryAttempt &a)
             insert.bind(i + 1, values[i]);
         a.id = insert.step() ? insert.column(0).toLongLong() : 0;
         finish(insert);
-        // A question is right when all four stored ticks equal the key, as
-        // the score counts it.
-        db.exec(QStringLiteral("INSERT INTO attempt_history_questions (attempt_id, position, question_id, tick1, tick2, tick3, tick4, is_right) "
-                               "SELECT ?1, d.sl_no, d.ID, r.correctanswer1 <> 0, r.correctanswer2 <> 0, r.correctanswer3 <> 0, r.correctanswer4 <> 0, "
-                               "(r.correctanswer1 <> 0) = (k.correctanswer1 <> 0) AND (r.correctanswer2 <> 0) = (k.correctanswer2 <> 0) "
-                               "AND (r.correctanswer3 <> 0) = (k.correctanswer3 <> 0) AND (r.correctanswer4 <> 0) = (k.correctanswer4 <> 0) "
-                               "FROM tblrandom d JOIN %1 r ON r.ID = d.ID JOIN %2 k ON k.ID = d.ID ORDER BY d.sl_no")
-                    .arg(quoteName(db.tableName(exam->responseTable)), quoteName(db.tableName(exam->keyTable))),
-                {a.id});
+        // A question is right when the score did not count it wrong; without
+        // the score's list, when all four stored ticks equal the key, as the
+        // score counts it. The table keeps its rows in the order of attempt
+        // and position, whatever order they go in.
+        const QString insertQuestions = QStringLiteral(
+            "INSERT INTO attempt_history_questions (attempt_id, position, question_id, tick1, tick2, tick3, tick4, is_right) "
+            "SELECT ?1, d.sl_no, d.ID, r.correctanswer1 <> 0, r.correctanswer2 <> 0, r.correctanswer3 <> 0, r.correctanswer4 <> 0, %1 "
+            "FROM tblrandom d JOIN %2 r ON r.ID = d.ID %3");
+        const QString response = quoteName(db.tableName(exam->responseTable));
+        if (a.wrongIds) {
+            QStringList wrong;
+            for (qint64 id : *a.wrongIds)
+                wrong << QString::number(id);
+            db.exec(insertQuestions.arg(QStringLiteral("d.ID NOT IN (SELECT value FROM json_each(?2))"), response, QString()),
+                    {a.id, QLatin1Char('[') + wrong.join(QLatin1Char(',')) + QLatin1Char(']')});
+        } else {
+            db.exec(insertQuestions.arg(QStringLiteral("(r.correctanswer1 <> 0) = (k.correctanswer1 <> 0) AND (r.correctanswer2 <> 0) = (k.correctanswer2 <> 0) "
+                                                       "AND (r.correctanswer3 <> 0) = (k.correctanswer3 <> 0) AND (r.correctanswer4 <> 0) = (k.correctanswer4 <> 0)"),
+                                        response, QStringLiteral("JOIN %1 k ON k.ID = d.ID").arg(quoteName(db.tableName(exam->keyTable)))),
+                    {a.id});
+        }
         Statement counts(db.connection(),
                          QStringLiteral("UPDATE attempt_history SET questions = (SELECT count(*) FROM attempt_history_questions WHERE attempt_id = ?1), "
                                         "wrong = (SELECT count(*) FROM attempt_history_questions WHERE attempt_id = ?1 AND NOT is_right) "

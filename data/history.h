@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 class ExamDatabase;
 
@@ -24,6 +25,10 @@ struct HistoryAttempt
     bool passed = false;
     int questions = 0;   // filled in by record()
     int wrong = 0;       // filled in by record()
+    // The questions the score counted wrong, when it has been worked out:
+    // record() then takes rightness from it instead of comparing the stored
+    // ticks with the key again.
+    std::optional<QList<qint64>> wrongIds;
 };
 
 struct HistoryQuestion

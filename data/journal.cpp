@@ -136,7 +136,8 @@ std::optional<JournalEntry> running(ExamDatabase &db)
     if (!db.hasTable(kJournal))
         return std::nullopt;
     Statement st(db.connection(), QStringLiteral("SELECT attempt_id, edition, exam_no, candidate, position, question_id, seconds_left, paused, "
-                                                 "started FROM attempt_journal WHERE status = 'running' ORDER BY attempt_id DESC LIMIT 1"));
+                                                 "started FROM attempt_journal WHERE status = 'running' ORDER BY attempt_id DESC LIMIT 1"),
+                 Statement::Reuse::Kept);
     if (!st.step())
         return std::nullopt;
     JournalEntry e;

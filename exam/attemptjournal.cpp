@@ -27,7 +27,7 @@ AttemptJournal::AttemptJournal(Attempt &attempt)
         if ((m_attempt.secondsAllowed() - secondsLeft) % 5 == 0)
             write();
     });
-    connect(&attempt, &Attempt::marked, this, [this](double score) { record(score); });
+    connect(&attempt, &Attempt::marked, this, &AttemptJournal::record);
     connect(&attempt, &Attempt::closed, this, [this] { m_attemptId = 0; });
 }
 
@@ -75,7 +75,7 @@ void AttemptJournal::write()
     }
 }
 
-void AttemptJournal::record(double score)
+void AttemptJournal::record(double score, const QList<qint64> &wrongIds)
 {
     // The history keeps the attempt; the score sheet's Exit, which clears
     // the ticks, leaves it alone. A history that cannot be written never
@@ -88,6 +88,7 @@ void AttemptJournal::record(double score)
         attempt.candidate = state().gCandName;
         attempt.score = int(score);
         attempt.passed = score >= edition().passScore;
+        attempt.wrongIds = wrongIds;
         history::recordScored(db, attempt, m_attempt.secondsAllowed());
     } catch (const DbError &err) {
         qWarning("The attempt could not be recorded in the history: %s", qPrintable(err.userMessage()));

@@ -29,7 +29,7 @@ public:
 private:
     explicit AttemptJournal(Attempt &attempt);
     void begin();
-    void record(double score);
+    void record(double score, const QList<qint64> &wrongIds);
 
     Attempt &m_attempt;
     qint64 m_attemptId = 0;
