@@ -22,7 +22,11 @@ Attempt::Attempt(QObject *parent)
 {
 }
 
-Attempt::~Attempt() = default;
+Attempt::~Attempt()
+{
+    // A kept connection outlives the attempt that pinned it.
+    m_db.setPinned(false);
+}
 
 Attempt &Attempt::current()
 {

@@ -52,6 +52,9 @@ private slots:
     void resumeKeepsDrawQuestionTicksAndTime();
     void nextAttemptReadsAReplacedBank_data();
     void nextAttemptReadsAReplacedBank();
+    void preparedDrawIsCheckedAgainAfterAChange_data();
+    void preparedDrawIsCheckedAgainAfterAChange();
+    void resumeChecksTheDrawnRows();
 };
 
 void TestAttempt::startDrawsAndClearsLeftoverTicks_data()
@@ -332,6 +335,80 @@ void TestAttempt::nextAttemptReadsAReplacedBank()
     a.mark();
     a.exit();
     QCOMPARE(tickedRows(file, 1), 0);
+}
+
+void TestAttempt::preparedDrawIsCheckedAgainAfterAChange_data()
+{
+    QTest::addColumn<qint64>("questions");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("unchanged") << qint64(58) << "none";
+    QTest::newRow("unchanged, large bank") << qint64(6000) << "none";
+    QTest::newRow("another program breaks every key") << qint64(58) << "other";
+    QTest::newRow("another program breaks every key of a large bank") << qint64(6000) << "other";
+    QTest::newRow("the program's own connection breaks every key") << qint64(58) << "own";
+    QTest::newRow("a broken copy put in the bank's place") << qint64(58) << "replaced";
+}
+
+void TestAttempt::preparedDrawIsCheckedAgainAfterAChange()
+{
+    // The dialog before an exam checks the bank and makes the draw; by OK
+    // the file may have changed, and nothing checked before may be trusted.
+    QFETCH(qint64, questions);
+    QFETCH(QString, change);
+    WorkFolder wf(schema::Edition::Full, questions);
+    const QString file = wf.databaseFile();
+    sqlExec(file, QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (1, 3)"));
+    state().gExamNo = 1;
+    Attempt a;
+    a.prepare();
+    QCOMPARE(sqlValue(file, QStringLiteral("SELECT group_concat(sl_no || ':' || ID) FROM tblrandom")).toString(), QStringLiteral("1:3"));
+
+    const QString breakKeys = QStringLiteral("UPDATE IIS_Exam11 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0, correctanswer4 = 0");
+    if (change == QLatin1String("other")) {
+        sqlExec(file, breakKeys);
+    } else if (change == QLatin1String("own")) {
+        ExamDatabase::open(file).exec(breakKeys);
+    } else if (change == QLatin1String("replaced")) {
+        const QString copy = wf.path() + QStringLiteral("/copy.mdb");
+        QVERIFY(QFile::copy(file, copy));
+        sqlExec(copy, breakKeys);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QFile::rename(copy, file));
+    }
+
+    if (change != QLatin1String("none")) {
+        QVERIFY_THROWS_EXCEPTION(DbError, (void)a.start());
+        QCOMPARE(a.phase(), Attempt::Phase::None);
+        return;
+    }
+    QVERIFY(a.start());
+    const QList<qint64> ids = a.drawnIds();
+    QCOMPARE(QSet<qint64>(ids.begin(), ids.end()).size(), 58);
+    QCOMPARE(sqlValue(file, QStringLiteral("SELECT count(*) FROM tblrandom d JOIN IIS_Exam1 r ON r.ID = d.ID")).toInt(), 58);
+    // Used once: the next attempt draws afresh.
+    a.end();
+    a.mark();
+    a.exit();
+    state().gExamNo = 1;
+    QVERIFY(a.start());
+    QVERIFY(a.drawnIds() != ids);
+}
+
+void TestAttempt::resumeChecksTheDrawnRows()
+{
+    // On a large bank the check before a draw covers the tables' shape, and
+    // the drawn rows are checked once drawn: a resumed draw too.
+    WorkFolder wf(schema::Edition::Full, 6000);
+    const QString file = wf.databaseFile();
+    state().gExamNo = 1;
+    Attempt a;
+    QVERIFY(a.start());
+    const QList<qint64> ids = a.drawnIds();
+    a.forget();
+    sqlExec(file, QStringLiteral("UPDATE IIS_Exam11 SET correctanswer1 = 0, correctanswer2 = 0, correctanswer3 = 0, correctanswer4 = 0 WHERE ID = %1")
+                      .arg(ids.at(7)));
+    QVERIFY_THROWS_EXCEPTION(DbError, a.resume(ids, 3, 600));
+    QCOMPARE(a.phase(), Attempt::Phase::None);
 }
 
 QTEST_GUILESS_MAIN(TestAttempt)

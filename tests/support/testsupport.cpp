@@ -37,6 +37,7 @@ void resetProgram()
 {
     windows().discardAll();
     Attempt::current().forget();
+    ExamDatabase::releaseKept();
     state() = ProgramState();
 }
 
