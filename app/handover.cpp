@@ -103,6 +103,14 @@ void wire(Windows &all, MainWindow *w)
         if (review && guarded(w, [review] { review->show(); }))
             all.main.hide();
     });
+    // While the candidate picks from the menu, each bank it offers is
+    // checked and counted, once the menu is on screen.
+    on(w, &MainWindow::reviewsOffered, [w](const QList<int> &examNos) {
+        QTimer::singleShot(0, w, [examNos] {
+            for (int k : examNos)
+                ReviewWindow::prepare(k);
+        });
+    });
     on(w, &MainWindow::historyRequested, [w] { guarded(w, [] { historyWindow().show(); }); });
     on(w, &MainWindow::helpRequested,
        [&all, w](int page) { guarded(w, [&all, page] { all.help[qBound(1, page, 4) - 1].show(); }); });

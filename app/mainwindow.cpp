@@ -38,6 +38,7 @@ MainWindow::MainWindow(QWidget *parent)
         connect(exam, &QAction::triggered, this, [this, k] { startExam(k); });
         connect(review, &QAction::triggered, this, [this, k] { reviewExam(k); });
     }
+    connect(ui->mnuFile, &QMenu::aboutToShow, this, [this] { emit reviewsOffered(edition().examsOffered); });
     // After the exams' review entries: the history of scored attempts.
     auto *history = new QAction(QStringLiteral("Score &History..."), this);
     history->setObjectName(QStringLiteral("mnuFileSubHistory"));

@@ -29,6 +29,9 @@ signals:
     // (app/handover.cpp) answers each one.
     void examChosen(int examNo); // gExamNo and gCandName are set
     void reviewRequested(int examNo); // gExamNo is the exam's review number
+    // The menu with the review entries is open: the exams it offers may be
+    // opened next.
+    void reviewsOffered(const QList<int> &examNos);
     void historyRequested();
     void helpRequested(int page); // 1..4
     void aboutRequested();

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPlainTextEdit>
@@ -341,6 +342,13 @@ int main(int argc, char *argv[])
             resetAlone.bare.push_back(exitReset.bare.back());
 
             WindowSlot &reviewSlot = *win.reviewFor(1);
+            // The candidate opens the menu with the review entries, then picks
+            // one: the window opens from the pick.
+            if (auto *menu = win.form1.window()->findChild<QMenu *>(QStringLiteral("mnuFile"))) {
+                menu->popup(win.form1.window()->mapToGlobal(QPoint(0, 0)));
+                settle(menu);
+                menu->hide();
+            }
             state().gExamNo = 11;
             t.restart();
             {

@@ -362,7 +362,7 @@ qint64 BoundCursor::recordCount()
     if (!m_isTable)
         return m_rows.size();
     if (!m_count)
-        m_count = m_db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(quoteName(m_table))).toLongLong();
+        m_count = m_db.rowCount(m_table);
     return *m_count;
 }
 

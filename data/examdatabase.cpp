@@ -297,6 +297,24 @@ void ExamDatabase::setKnown(const QString &key, const QVariant &value)
     m_conn->known.insert(key, value);
 }
 
+qint64 ExamDatabase::rowCount(const QString &table)
+{
+    qint64 rows = 0;
+    // One read transaction: the count is kept for the file as it counted.
+    transaction([&] {
+        const QString stored = tableName(table);
+        const QString key = QStringLiteral("rows|") + stored;
+        const QVariant kept = known(key);
+        if (kept.isValid()) {
+            rows = kept.toLongLong();
+            return;
+        }
+        rows = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sqldialect::quoteName(stored))).toLongLong();
+        setKnown(key, rows);
+    });
+    return rows;
+}
+
 ExamDatabase::KeepsKnown::KeepsKnown(ExamDatabase &db)
     : m_conn(db.connection())
 {

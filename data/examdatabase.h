@@ -89,6 +89,8 @@ public:
     // this one. known() is invalid when the fact is not kept.
     QVariant known(const QString &key);
     void setKnown(const QString &key, const QVariant &value);
+    // The rows of a table, counted once and kept as such a fact.
+    qint64 rowCount(const QString &table);
 
     // Writes that leave every kept fact true (an attempt's ticks, which are
     // 0 or 1, its draw, journal and history) are made under this; any other

@@ -98,6 +98,18 @@ ReviewWindow::ReviewWindow(int examNo, QWidget *parent)
 
 ReviewWindow::~ReviewWindow() { delete ui; }
 
+void ReviewWindow::prepare(int examNo)
+{
+    try {
+        ExamDatabase db = ExamDatabase::open(edition().databaseFile);
+        db.keep();
+        bankcheck::require(db, examNo, bankcheck::Use::Review);
+        db.rowCount(statements::reviewTable(examNo));
+    } catch (const DbError &) {
+        // The window checks again when it opens and says what is wrong.
+    }
+}
+
 void ReviewWindow::loadSteps()
 {
     {

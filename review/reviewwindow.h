@@ -24,6 +24,11 @@ public:
     explicit ReviewWindow(int examNo, QWidget *parent = nullptr);
     ~ReviewWindow() override;
 
+    // Opens the bank and checks it for a review of exam examNo, keeping the
+    // verdict and the bank's size for when the window opens; a problem is
+    // left for the window to report.
+    static void prepare(int examNo);
+
     int examNo() const { return m_examNo; }
     int recCount() const { return m_recCount; }
     BoundCursor *iis() const { return m_iis; }
