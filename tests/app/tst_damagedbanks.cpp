@@ -12,8 +12,10 @@
 #include "testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -154,6 +156,8 @@ void TestDamagedBanks::reviewIsRefused_data()
                                          << QStringList{"IIS_Exam22", "'Yes'"};
     QTest::newRow("a text beyond the size limit") << "UPDATE IIS_Exam22 SET answer2 = printf('%.*c', 100000, 'z') WHERE ID = 30;"
                                                   << QStringList{"question 30", "answer2"};
+    QTest::newRow("a text beyond the size limit, written after the menu was opened")
+        << "after menu: UPDATE IIS_Exam22 SET answer2 = printf('%.*c', 100000, 'z') WHERE ID = 30;" << QStringList{"question 30", "answer2"};
     QTest::newRow("the key table is missing") << "DROP TABLE IIS_Exam22;" << QStringList{"IIS_Exam22", "missing"};
 }
 
@@ -162,8 +166,21 @@ void TestDamagedBanks::reviewIsRefused()
     QFETCH(QString, damage);
     QFETCH(QStringList, words);
     WorkFolder wf(schema::Edition::Full, 58, 3);
-    sqlExec(wf.databaseFile(), damage);
+    // Opening the menu checks the banks it offers ahead of the pick; what
+    // changes after that is still seen.
+    const QString afterMenu = QStringLiteral("after menu: ");
+    const bool late = damage.startsWith(afterMenu);
+    if (!late)
+        sqlExec(wf.databaseFile(), damage);
     Main();
+    if (late) {
+        auto *menu = windows().form1.window()->findChild<QMenu *>(QStringLiteral("mnuFile"));
+        menu->popup(windows().form1.window()->mapToGlobal(QPoint(0, 0)));
+        QTRY_VERIFY(menu->isVisible());
+        QApplication::processEvents();
+        menu->hide();
+        sqlExec(wf.databaseFile(), damage.mid(afterMenu.size()));
+    }
     ModalRecord box;
     answerMessageBox(QMessageBox::Ok, &box);
     windows().form1.window()->findChild<QAction *>(QStringLiteral("menuFileSubExam2"))->trigger();

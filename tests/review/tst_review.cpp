@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +94,8 @@ private slots:
     void clicksAndTypingNeverReachTheKey();
     void clockHoldsAtItsLargestCount();
     void emptyKeyTableDoesNotFail();
+    void menuOpenedBeforeAChangeShowsTheBankAsChanged_data();
+    void menuOpenedBeforeAChangeShowsTheBankAsChanged();
 };
 
 void TestReview::firstOpening_data()
@@ -412,6 +415,40 @@ void TestReview::emptyKeyTableDoesNotFail()
     click(w, "cmdEnd");
     QVERIFY(windows().form1.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestReview::menuOpenedBeforeAChangeShowsTheBankAsChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("unchanged") << QString() << 58;
+    QTest::newRow("another program adds a question") << "INSERT INTO IIS_Exam11 (ID, question_type, question, answer1, correctanswer1) "
+                                                       "VALUES (1000, 'single_answer', 'Added', 'Yes', 1)"
+                                                    << 59;
+    QTest::newRow("another program removes two") << "DELETE FROM IIS_Exam11 WHERE ID IN (3, 4)" << 56;
+}
+
+void TestReview::menuOpenedBeforeAChangeShowsTheBankAsChanged()
+{
+    // Opening the Review menu checks and counts the banks it offers; a bank
+    // changed before the entry is picked is counted again.
+    QFETCH(QString, change);
+    QFETCH(int, questions);
+    WorkFolder wf(Edition::Full, 58);
+    windows().form1.show();
+    QWidget *main = windows().form1.window();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    QTest::keyClick(main, Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QApplication::processEvents();
+    menu->hide();
+    if (!change.isEmpty())
+        sqlExec(wf.databaseFile(), change);
+
+    ReviewWindow *w = openReview(1);
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(child<QPlainTextEdit>(w, QStringLiteral("text2_0"))->accessibleName(), QStringLiteral("Question 1 of %1").arg(questions));
 }
 
 QTEST_MAIN(TestReview)
