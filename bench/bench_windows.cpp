@@ -7,6 +7,10 @@
 // the attempt always draws 58). Figures are medians of RUNS runs (default 7).
 //
 //   xvfb-run -a build/bench/bench_windows [QUESTIONS ...]
+//
+// The exam dialog checks the bank and makes the draw while it is read, and
+// the Review menu checks and counts the banks it offers; COLD=1 measures
+// the windows when another program has written to the file meanwhile.
 
 #include "benchsupport.h"
 
@@ -211,6 +215,9 @@ void sqlOn(const QString &file, const char *sql)
     sqlite3_close(db);
 }
 
+// A write by another program that changes nothing the windows show.
+void touch(const QString &file) { sqlOn(file, "UPDATE tblrandom SET sl_no = sl_no"); }
+
 // Every drawn question ticked, as after a candidate answered them all.
 void tickDrawn(const QString &file)
 {
@@ -269,6 +276,9 @@ int main(int argc, char *argv[])
     });
     watchdog.start(500);
     const int runs = qMax(1, qEnvironmentVariableIntValue("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 7);
+    // COLD=1: another program writes to the file while the dialog or the
+    // menu is open, so nothing worked out ahead may be used.
+    const bool cold = qEnvironmentVariableIntValue("COLD") != 0;
     QList<qint64> sizes{58, 100000, 1000000};
     if (argc > 1) {
         sizes.clear();
@@ -288,8 +298,14 @@ int main(int argc, char *argv[])
             state().gExamNo = 1;
             state().gCandName = QStringLiteral("Bench");
             win.form1.show();
-            win.dialog.show();
-            settle(win.dialog.window());
+            {
+                // Counted apart: the dialog on screen and what it prepares.
+                Section counted("real dialog");
+                win.dialog.show();
+                settle(win.dialog.window());
+            }
+            if (cold)
+                touch(file);
 
             exam.real.push_back(openBy(button(win.dialog, "OKButton"), win.form211, "real exam"));
             exam.bare.push_back(openBare<Ui::Form211>("bare exam", lookOf(win.form211.window())));
@@ -345,10 +361,13 @@ int main(int argc, char *argv[])
             // The candidate opens the menu with the review entries, then picks
             // one: the window opens from the pick.
             if (auto *menu = win.form1.window()->findChild<QMenu *>(QStringLiteral("mnuFile"))) {
+                Section counted("real menu");
                 menu->popup(win.form1.window()->mapToGlobal(QPoint(0, 0)));
                 settle(menu);
                 menu->hide();
             }
+            if (cold)
+                touch(file);
             state().gExamNo = 11;
             t.restart();
             {

@@ -31,6 +31,8 @@ done | awk -F'\t' '
       r = med["real " steps[s]]; b = med["bare " steps[s]]
       printf "%-16s real %14.0f Ir   bare %14.0f Ir   ratio %5.2f\n", steps[s], r, b, (b > 0 ? r / b : 0)
     }
+    printf "%-16s real %14.0f Ir\n", "dialog", med["real dialog"]
+    printf "%-16s real %14.0f Ir\n", "review menu", med["real menu"]
     printf "%-16s real %14.0f Ir\n", "reset", med["real reset"]
     printf "%-16s real %14.0f Ir\n", "exit", med["real exit"]
   }'

@@ -124,9 +124,12 @@ public:
                                            .join(QStringLiteral(" OR "))
                                      : QStringLiteral("0");
         const QString from = ids ? QStringLiteral("(SELECT value AS ID FROM json_each(?1))") : draw;
+        // CROSS JOIN keeps the draw the outer loop, each question found
+        // through the tables' indexes: the planner cannot tell how long a
+        // bound list is and may otherwise walk the tables around it.
         Statement st(m_db.connection(),
                      QStringLiteral("SELECT (SELECT count(*) FROM %1), count(*), count(DISTINCT d.ID), coalesce(sum(%4), 0) "
-                                    "FROM %1 d JOIN %2 r ON r.ID = d.ID JOIN %3 k ON k.ID = d.ID")
+                                    "FROM %1 d CROSS JOIN %2 r CROSS JOIN %3 k WHERE r.ID = d.ID AND k.ID = d.ID")
                          .arg(from, t.response, t.key, bad),
                      Statement::Reuse::Kept);
         if (ids) {
