@@ -211,12 +211,21 @@ void sqlOn(const QString &file, const char *sql)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    // The program may hold the file for a moment (a commit); wait as it does.
+    sqlite3_busy_timeout(db, 3000);
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        qFatal("the bench's own write failed: %s", sqlite3_errmsg(db));
     sqlite3_close(db);
 }
 
-// A write by another program that changes nothing the windows show.
-void touch(const QString &file) { sqlOn(file, "UPDATE tblrandom SET sl_no = sl_no"); }
+// Another program changes the file and changes it back, in two commits:
+// what the windows show is the same, but the file has been written. (A
+// write of the values a row already holds leaves the file as it was.)
+void touch(const QString &file)
+{
+    for (int i = 0; i < 2; ++i)
+        sqlOn(file, "UPDATE IIS_Exam1 SET correctanswer1 = 1 - correctanswer1 WHERE ID = (SELECT min(ID) FROM IIS_Exam1)");
+}
 
 // Every drawn question ticked, as after a candidate answered them all.
 void tickDrawn(const QString &file)
