@@ -69,6 +69,7 @@ private slots:
     void journalsThatMustNotBeResumed();
     void abandonClearsOnlyItsExamsTicks();
     void restoreDrawLaysOutTheSameOrder();
+    void historyRecordsDrawTicksAndRightness_data();
     void historyRecordsDrawTicksAndRightness();
     void historyListsNewestFirstAndFilters();
     void historyOfAnOldFileIsEmptyAndWritesNothing();
@@ -238,8 +239,23 @@ void TestJournal::restoreDrawLaysOutTheSameOrder()
              QStringLiteral("58,57,56"));
 }
 
+void TestJournal::historyRecordsDrawTicksAndRightness_data()
+{
+    // Rightness comes from the score's own list of wrong questions when the
+    // score sheet hands it over, else from comparing the ticks with the key.
+    QTest::addColumn<bool>("fromScore");
+    QTest::addColumn<QList<qint64>>("wrongIds");
+    QTest::addColumn<QList<bool>>("right");
+    QTest::newRow("compared with the key") << false << QList<qint64>{} << QList<bool>{true, false, false};
+    QTest::newRow("the score's list") << true << QList<qint64>{40, 7} << QList<bool>{true, false, false};
+    QTest::newRow("the score's list, where it counted 40 right") << true << QList<qint64>{7} << QList<bool>{true, true, false};
+}
+
 void TestJournal::historyRecordsDrawTicksAndRightness()
 {
+    QFETCH(bool, fromScore);
+    QFETCH(QList<qint64>, wrongIds);
+    QFETCH(QList<bool>, right);
     WorkFolder wf(schema::Edition::Full, 60, 3);
     const QString f = wf.databaseFile();
     // Three drawn questions: one answered as the key says, one with a tick too
@@ -262,20 +278,22 @@ void TestJournal::historyRecordsDrawTicksAndRightness()
     a.ended = QDateTime(QDate(2026, 12, 2), QTime(8, 40), Qt::UTC);
     a.secondsUsed = 2400;
     a.score = 333;
+    if (fromScore)
+        a.wrongIds = wrongIds;
     history::record(db, a);
     QCOMPARE(a.questions, 3);
-    QCOMPARE(a.wrong, 2);
+    QCOMPARE(a.wrong, int(right.count(false)));
 
     const QList<HistoryQuestion> qs = history::questions(db, a.id);
     QCOMPARE(qs.size(), 3);
     QCOMPARE(qs[0].questionId, 12);
-    QCOMPARE(qs[0].right, true);
+    QCOMPARE(qs[0].right, right[0]);
     QCOMPARE(qs[0].ticks, key12);
     QCOMPARE(qs[1].questionId, 40);
-    QCOMPARE(qs[1].right, false);
+    QCOMPARE(qs[1].right, right[1]);
     QCOMPARE(qs[1].ticks, over40);
     QCOMPARE(qs[2].questionId, 7);
-    QCOMPARE(qs[2].right, false);
+    QCOMPARE(qs[2].right, right[2]);
     QCOMPARE(qs[2].ticks, (std::array<bool, 4>{false, false, false, false}));
 
     // The score sheet's Exit clears ticks; the history keeps them.
