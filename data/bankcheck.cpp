@@ -132,12 +132,8 @@ public:
                                     "FROM %1 d CROSS JOIN %2 r CROSS JOIN %3 k WHERE r.ID = d.ID AND k.ID = d.ID")
                          .arg(from, t.response, t.key, bad),
                      Statement::Reuse::Kept);
-        if (ids) {
-            QStringList list;
-            for (qint64 id : *ids)
-                list << QString::number(id);
-            st.bind(1, QLatin1Char('[') + list.join(QLatin1Char(',')) + QLatin1Char(']'));
-        }
+        if (ids)
+            st.bind(1, sqldialect::idList(*ids));
         if (!st.step())
             return false;
         return st.column(0).toLongLong() == drawn && st.column(1).toLongLong() == drawn && st.column(2).toLongLong() == drawn
@@ -448,6 +444,8 @@ QString verdictKey(int examNo, Use use, const Limits &limits)
         .arg(limits.fullCheckRows);
 }
 
+// A passed check as kept on the connection, and back.
+QVariant toKept(const Checked &c) { return (c.shape ? 1 : 0) | (c.everyRow ? 2 : 0); }
 Checked fromKept(const QVariant &v)
 {
     const int bits = v.toInt();
@@ -475,7 +473,7 @@ Checked require(ExamDatabase &db, int examNo, Use use, const Limits &limits)
         const QStringList p = problems(db, examNo, use, limits, checked);
         if (!p.isEmpty())
             refuse(db, p);
-        db.setKnown(key, (checked.shape ? 1 : 0) | (checked.everyRow ? 2 : 0));
+        db.setKnown(key, toKept(checked));
     });
     return checked;
 }

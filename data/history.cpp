@@ -49,11 +49,8 @@ void insertRecord(ExamDatabase &db, HistoryAttempt &a)
             "FROM tblrandom d JOIN %2 r ON r.ID = d.ID %3");
         const QString response = quoteName(db.tableName(exam->responseTable));
         if (a.wrongIds) {
-            QStringList wrong;
-            for (qint64 id : *a.wrongIds)
-                wrong << QString::number(id);
             db.exec(insertQuestions.arg(QStringLiteral("d.ID NOT IN (SELECT value FROM json_each(?2))"), response, QString()),
-                    {a.id, QLatin1Char('[') + wrong.join(QLatin1Char(',')) + QLatin1Char(']')});
+                    {a.id, sqldialect::idList(*a.wrongIds)});
         } else {
             db.exec(insertQuestions.arg(QStringLiteral("(r.correctanswer1 <> 0) = (k.correctanswer1 <> 0) AND (r.correctanswer2 <> 0) = (k.correctanswer2 <> 0) "
                                                        "AND (r.correctanswer3 <> 0) = (k.correctanswer3 <> 0) AND (r.correctanswer4 <> 0) = (k.correctanswer4 <> 0)"),

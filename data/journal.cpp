@@ -1,5 +1,6 @@
 #include "data/journal.h"
 
+#include "data/attemptstore.h"
 #include "data/catalogue.h"
 #include "data/examdatabase.h"
 #include "data/schema.h"
@@ -282,17 +283,7 @@ void finish(ExamDatabase &db, qint64 attemptId)
 
 void restoreDraw(ExamDatabase &db, const JournalEntry &entry)
 {
-    const ExamDatabase::KeepsKnown keeps(db);
-    db.transaction([&] {
-        db.exec(QStringLiteral("DELETE FROM tblrandom"));
-        Statement insert(db.connection(), QStringLiteral("INSERT INTO tblrandom (sl_no, ID) VALUES (?1, ?2)"));
-        for (int i = 0; i < entry.drawn.size(); ++i) {
-            insert.bind(1, i + 1);
-            insert.bind(2, entry.drawn[i]);
-            insert.step();
-            insert.reset();
-        }
-    });
+    attemptstore::writeDraw(db, entry.drawn);
 }
 
 QString timeText(const QDateTime &t) { return t.toUTC().toString(Qt::ISODate); }

@@ -110,23 +110,6 @@ int topLevelFrom(const QList<Token> &tokens)
 }
 
 namespace {
-QString translateText(const QString &sql);
-}
-
-QString translate(const QString &sql)
-{
-    // The same few statements are translated again and again (every
-    // marking, every reset); the translation depends on the text alone.
-    thread_local QHash<QString, QString> done;
-    if (const auto it = done.constFind(sql); it != done.constEnd())
-        return *it;
-    QString out = translateText(sql);
-    if (done.size() < 64)
-        done.insert(sql, out);
-    return out;
-}
-
-namespace {
 QString translateText(const QString &sql)
 {
     QList<Token> t = tokenize(sql);
@@ -191,10 +174,31 @@ QString translateText(const QString &sql)
 }
 } // namespace
 
+QString translate(const QString &sql)
+{
+    // The same few statements are translated again and again (every
+    // marking, every reset); the translation depends on the text alone.
+    thread_local QHash<QString, QString> done;
+    if (const auto it = done.constFind(sql); it != done.constEnd())
+        return *it;
+    QString out = translateText(sql);
+    if (done.size() < 64)
+        done.insert(sql, out);
+    return out;
+}
+
 QString quoteName(const QString &name)
 {
     QString n = name;
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString idList(const QList<qint64> &ids)
+{
+    QStringList items;
+    for (qint64 id : ids)
+        items << QString::number(id);
+    return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
 } // namespace sqldialect

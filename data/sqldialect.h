@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +29,7 @@ int topLevelFrom(const QList<Token> &tokens);
 
 // Quotes a table or field name for SQLite.
 QString quoteName(const QString &name);
+// IDs as a JSON array, bound as one value and read back with json_each().
+QString idList(const QList<qint64> &ids);
 
 } // namespace sqldialect

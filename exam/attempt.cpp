@@ -67,10 +67,11 @@ bool Attempt::start()
         // second looks only at what the first could not.
         bankcheck::Checked checked = bankcheck::require(db, k, bankcheck::Use::Exam);
         const qint64 n = edition().questionCount;
-        const QVariant prepared = db.known(preparedDrawKey(k, n));
+        const QString preparedKey = preparedDrawKey(k, n);
+        const QVariant prepared = db.known(preparedKey);
         if (prepared.isValid()) {
             // Made while the dialog was read; used once.
-            db.setKnown(preparedDrawKey(k, n), QVariant());
+            db.setKnown(preparedKey, QVariant());
             attemptstore::writeDraw(db, prepared.value<QList<qint64>>());
             checked.drawnRows = true;
             drawn = true;
@@ -78,7 +79,7 @@ bool Attempt::start()
             drawn = DrawQuestions(n);
         }
         if (drawn) {
-            bankcheck::requireDrawn(db, k, edition().questionCount, {}, checked);
+            bankcheck::requireDrawn(db, k, n, {}, checked);
             attemptstore::clearLeftoverTicks(db, k);
         }
     });

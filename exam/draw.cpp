@@ -1,6 +1,7 @@
 #include "exam/draw.h"
 
 #include "data/programstate.h"
+#include "data/attemptstore.h"
 #include "data/catalogue.h"
 #include "data/examdatabase.h"
 #include "data/sqldialect.h"
@@ -146,35 +147,22 @@ bool DrawQuestions(qint64 n)
     const ExamDatabase::KeepsKnown keeps(db);
     bool drawn = false;
 
+    // One transaction around it all makes the draw all or nothing.
     db.transaction([&] {
         db.execute(statements::emptyDrawTable());
         const Range range = rangeOf(db, examNo, n);
-        const QString drawTable = quoteName(db.tableName(statements::drawTable()));
         if (!range.enough)
             return;
-
-        // Every row goes in through the one statement, prepared once; the
-        // transaction around the draw is what makes it all or nothing.
-        Statement insert(db.connection(), QStringLiteral("INSERT INTO %1 (sl_no, ID) VALUES (?1, ?2)").arg(drawTable), Statement::Reuse::Kept);
-        qint64 i = 1;
-        auto store = [&](qint64 id) {
-            insert.reset();
-            insert.bind(1, i++);
-            insert.bind(2, id);
-            insert.step();
-        };
-
         std::mt19937_64 rng = clockSeededGenerator();
-        for (qint64 id : guess(db, range, n, rng))
-            store(id);
-        if (i <= n) {
+        QList<qint64> ids = guess(db, range, n, rng);
+        if (ids.size() < n) {
             // The range is too sparse (or out of order) for guessing to finish
-            // soon: take the rest from the IDs the table really holds, which
-            // this transaction's tblrandom names as drawn.
-            for (qint64 id : pickUndrawn(db, range.table, n - i + 1, rng))
-                store(id);
+            // soon: the rest come from the IDs the table really holds, less
+            // those tblrandom already names.
+            attemptstore::writeDraw(db, ids);
+            ids += pickUndrawn(db, range.table, n - ids.size(), rng);
         }
-        insert.reset();
+        attemptstore::writeDraw(db, ids);
         drawn = true;
     });
     return drawn;
